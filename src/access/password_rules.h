@@ -1,0 +1,52 @@
+// Rules of the program's own two passwords (logon and take-out), without a
+// window: how a typed entry is cleaned and compared, and which new passwords
+// are accepted. Every text is code page 932 bytes.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace bm::access {
+
+// A new password must hold at least this many bytes.
+inline constexpr std::size_t kMinPasswordBytes = 5;
+
+// The logon entry as it is compared: bytes 0-32 trimmed at both ends, then
+// every ASCII space removed wherever it stands. Interior control characters
+// and full-width spaces stay.
+std::string CleanLogonEntry(std::string_view entry);
+
+// Lower case of code page 932 text: ASCII A-Z and the full-width Latin
+// capitals (82 60-82 79) become their small letters (a-z, 82 81-82 9A).
+// Every other character, double-byte or not, is left as it is; the second
+// byte of a double-byte character is never taken for an ASCII letter.
+std::string LowerCp932(std::string_view text);
+
+// True when the entry opens the list: byte-for-byte equal, or, with
+// `lowercase`, equal after LowerCp932 of both sides.
+bool LogonEntryMatches(std::string_view stored, std::string_view entered, bool lowercase);
+
+// Outcome of the checks on a new password typed twice (both already
+// cleaned), in the order they are made.
+enum class NewPasswordCheck {
+    FirstEmpty,   // silent stop
+    SecondEmpty,  // silent stop
+    Mismatch,
+    TooShort,
+    Ok,
+};
+NewPasswordCheck CheckNewPassword(std::string_view first, std::string_view second);
+
+// The answer to the take-out prompt as it is compared: bytes 0-32 trimmed
+// at both ends (interior blanks stay).
+std::string TrimControlAndBlanks(std::string_view text);
+
+// True when a trimmed answer to the take-out prompt is long enough. Counts
+// bytes, like CheckNewPassword, so every password that can be set can also
+// be typed at the prompt.
+inline bool LongEnoughAnswer(std::string_view trimmed) {
+    return trimmed.size() >= kMinPasswordBytes;
+}
+
+}  // namespace bm::access

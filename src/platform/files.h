@@ -1,0 +1,51 @@
+// File services of the program: atomic replacement, byte copies, folders.
+//
+// Everything that holds secrets (data file, backups, CSV exports, safety
+// copies) is created with permissions 0600. A write either replaces the
+// whole file or leaves the old one as it was: it goes to a temporary file in
+// the same folder, is flushed to disk and then renamed over the target.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bm::files {
+
+// Outcome of a file operation; a failure carries errno and a description.
+struct IoResult {
+    bool ok = true;
+    int err = 0;
+    std::string message;
+
+    explicit operator bool() const { return ok; }
+    static IoResult Ok() { return {}; }
+    static IoResult Fail(int e, std::string what);
+};
+
+inline constexpr unsigned kSecretMode = 0600;
+
+// Writes `bytes` to `path` atomically (temporary file, fsync, rename, fsync
+// of the folder). Existing files are replaced; permissions become `mode`.
+IoResult WriteFileAtomic(const std::string& path, std::string_view bytes,
+                         unsigned mode = kSecretMode);
+
+// Reads a whole file; nullopt when it cannot be opened or read.
+std::optional<std::string> ReadFile(const std::string& path);
+
+// Byte copy of `from` replacing `to`, atomically, with permissions 0600.
+IoResult CopyFile(const std::string& from, const std::string& to);
+
+bool Exists(const std::string& path);       // any kind of entry
+bool IsRegularFile(const std::string& path);
+bool IsDirectory(const std::string& path);
+
+// Creates a folder and all missing parents (mode 0700 for new folders).
+IoResult MakeDirectories(const std::string& path);
+
+// Folder part of a path, up to and including the last "/" (empty if none).
+std::string FolderOf(const std::string& path);
+// File part of a path, after the last "/".
+std::string FileNameOf(const std::string& path);
+
+}  // namespace bm::files

@@ -1,0 +1,113 @@
+#include "support/fake_platform.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <fstream>
+#include <iterator>
+
+#include "app/main_window.h"
+
+namespace bm::test {
+
+ProductValues FakeIdentity::DefaultProduct() {
+    ProductValues p;
+    p.name = "Debian GNU/Linux 12 (bookworm)";
+    p.id = "0123456789abcdef0123456789abcdef";
+    p.digitalProductId.assign(164, 0);
+    for (int i = 52; i <= 66; ++i) p.digitalProductId[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(i * 7);
+    return p;
+}
+
+bool ScriptedDialogs::Confirm(QWidget*, const QString& text) {
+    shown.push_back({ShownBox::Confirm, text});
+    if (confirmAnswers.empty()) return false;
+    const bool a = confirmAnswers.front();
+    confirmAnswers.pop_front();
+    return a;
+}
+
+std::optional<QString> ScriptedDialogs::InputText(QWidget*, const QString& caption, const QString&,
+                                                  const QString& initial) {
+    shown.push_back({ShownBox::Input, caption});
+    inputInitials.push_back(initial);
+    if (inputAnswers.empty()) return std::nullopt;
+    auto a = inputAnswers.front();
+    inputAnswers.pop_front();
+    return a;
+}
+
+std::optional<QString> ScriptedDialogs::OpenFileName(QWidget*, const QString& filter) {
+    shown.push_back({ShownBox::OpenFile, filter});
+    lastFilter = filter;
+    if (openAnswers.empty()) return std::nullopt;
+    auto a = openAnswers.front();
+    openAnswers.pop_front();
+    return a;
+}
+
+std::optional<QString> ScriptedDialogs::SaveFileName(QWidget*, const QString& filter) {
+    shown.push_back({ShownBox::SaveFile, filter});
+    lastFilter = filter;
+    if (saveAnswers.empty()) return std::nullopt;
+    auto a = saveAnswers.front();
+    saveAnswers.pop_front();
+    return a;
+}
+
+int ScriptedDialogs::ExecModal(QDialog* dialog) {
+    shown.push_back({ShownBox::Modal, dialog->windowTitle()});
+    return QDialog::Accepted;
+}
+
+std::vector<QString> ScriptedDialogs::Messages() const {
+    std::vector<QString> out;
+    for (const auto& b : shown)
+        if (b.kind == ShownBox::Information || b.kind == ShownBox::Confirm || b.kind == ShownBox::Plain)
+            out.push_back(b.text);
+    return out;
+}
+
+bool ScriptedDialogs::Showed(const QString& text) const {
+    for (const auto& b : shown)
+        if (b.text == text) return true;
+    return false;
+}
+
+FakePlatform::FakePlatform() : dir_(std::make_unique<QTemporaryDir>()) {
+    std::string folder = dir_->path().toStdString();
+    if (folder.back() != '/') folder += '/';
+    platform_.programFolder = folder;
+    Wire();
+}
+
+FakePlatform::FakePlatform(const std::string& folder) {
+    platform_.programFolder = folder;
+    Wire();
+}
+
+void FakePlatform::Wire() {
+    platform_.clock = &clock;
+    platform_.identity = &identity;
+    platform_.clipboard = &clipboard;
+    platform_.dialogs = &dialogs;
+    platform_.launcher = &launcher;
+}
+
+std::unique_ptr<TAMainForm> FakePlatform::Start() {
+    auto form = std::make_unique<TAMainForm>(platform_);
+    form->show();
+    QApplication::processEvents();
+    return form;
+}
+
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+}  // namespace bm::test

@@ -1,0 +1,148 @@
+// Fakes behind the platform seam for widget tests: a fixed clock, a
+// temporary program folder, a chosen identity, a recording clipboard,
+// dialogs that answer from queues and record every message, and a launcher
+// that records what would start.
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+
+namespace bm {
+class TAMainForm;
+}
+
+namespace bm::test {
+
+class FixedClock : public Clock {
+public:
+    LocalDateTime now{2026, 12, 12, 9, 5, 0};
+    LocalDateTime Now() override { return now; }
+};
+
+class FakeIdentity : public IdentitySource {
+public:
+    std::string login = "taro";
+    std::string computer = "TESTPC";
+    std::string address = "192.0.2.10";
+    std::optional<ProductValues> product = DefaultProduct();
+
+    static ProductValues DefaultProduct();
+    std::string LoginName() override { return login; }
+    std::string ComputerName() override { return computer; }
+    std::string HostAddress() override { return address; }
+    std::optional<ProductValues> ReadProductValues() override { return product; }
+};
+
+class FakeClipboard : public Clipboard {
+public:
+    QString text;
+    bool secret = false;
+    int setCount = 0;
+    void SetText(const QString& t, bool s) override {
+        text = t;
+        secret = s;
+        ++setCount;
+    }
+    QString Text() override { return text; }
+};
+
+// One box the program showed.
+struct ShownBox {
+    enum Kind { Information, Confirm, Plain, Input, OpenFile, SaveFile, Modal } kind;
+    QString text;  // message, or the caption of an input box
+};
+
+class ScriptedDialogs : public Dialogs {
+public:
+    std::vector<ShownBox> shown;
+    std::deque<bool> confirmAnswers;                    // default: No
+    std::deque<std::optional<QString>> inputAnswers;    // default: cancel
+    std::deque<QString> inputInitials;                  // initial values seen
+    std::deque<std::optional<QString>> openAnswers;     // default: cancel
+    std::deque<std::optional<QString>> saveAnswers;     // default: cancel
+    QString lastFilter;
+
+    void Information(QWidget*, const QString& text) override { shown.push_back({ShownBox::Information, text}); }
+    bool Confirm(QWidget*, const QString& text) override;
+    void Plain(QWidget*, const QString& text) override { shown.push_back({ShownBox::Plain, text}); }
+    std::optional<QString> InputText(QWidget*, const QString& caption, const QString& prompt,
+                                     const QString& initial) override;
+    std::optional<QString> OpenFileName(QWidget*, const QString& filter) override;
+    std::optional<QString> SaveFileName(QWidget*, const QString& filter) override;
+    int ExecModal(QDialog* dialog) override;
+
+    // Messages of the information, confirmation and plain boxes, in order.
+    std::vector<QString> Messages() const;
+    // True when some box's text equals `text`.
+    bool Showed(const QString& text) const;
+    void Clear() { shown.clear(); }
+};
+
+class FakeLauncher : public Launcher {
+public:
+    struct Start {
+        QString program;
+        QString parameter;
+        bool maximized;
+    };
+    QString htmlCommand = QStringLiteral("\"/usr/bin/firefox\" %u");
+    bool frameExists = false;
+    std::vector<Start> starts;
+    std::vector<QString> maximizeRequests;
+    int commandLookups = 0;
+
+    QString RegisteredHtmlCommand() override {
+        ++commandLookups;
+        return htmlCommand;
+    }
+    void ShellOpen(const QString& program, const QString& parameter, bool maximized) override {
+        starts.push_back({program, parameter, maximized});
+    }
+    bool MaximizeFrame(const QString& windowClass) override {
+        if (!frameExists) return false;
+        maximizeRequests.push_back(windowClass);
+        return true;
+    }
+};
+
+// A whole fake platform on a temporary program folder. Several windows
+// made from one FakePlatform share the folder: the second is the next start.
+class FakePlatform {
+public:
+    FakePlatform();
+    // Uses an existing folder (must end with "/") instead of a fresh one.
+    explicit FakePlatform(const std::string& folder);
+
+    FixedClock clock;
+    FakeIdentity identity;
+    FakeClipboard clipboard;
+    ScriptedDialogs dialogs;
+    FakeLauncher launcher;
+
+    Platform& platform() { return platform_; }
+    const std::string& folder() const { return platform_.programFolder; }
+    // Path of a file in the program folder.
+    std::string path(const std::string& name) const { return platform_.programFolder + name; }
+    std::string dataFile() const { return path("Korvanblik121126.inf"); }
+
+    // Creates the main window and runs its start (create, show) as the program does.
+    std::unique_ptr<TAMainForm> Start();
+
+private:
+    void Wire();
+    std::unique_ptr<QTemporaryDir> dir_;
+    Platform platform_;
+};
+
+// The whole file as bytes ("" when missing).
+std::string ReadBytes(const std::string& path);
+void WriteBytes(const std::string& path, const std::string& bytes);
+
+}  // namespace bm::test
