@@ -48,11 +48,15 @@ bool LogonEntryMatches(std::string_view stored, std::string_view entered, bool l
     return LowerCp932(stored) == LowerCp932(entered);
 }
 
-NewPasswordCheck CheckNewPassword(std::string_view first, std::string_view second) {
+NewPasswordCheck CheckNewPassword(std::string_view first, std::string_view second,
+                                  std::string_view noPasswordMarker) {
     if (first.empty()) return NewPasswordCheck::FirstEmpty;
     if (second.empty()) return NewPasswordCheck::SecondEmpty;
     if (first != second) return NewPasswordCheck::Mismatch;
     if (first.size() < kMinPasswordBytes) return NewPasswordCheck::TooShort;
+    if (first.size() > kMaxPasswordBytes) return NewPasswordCheck::TooLong;
+    // Stored, it would read back as "no password".
+    if (!noPasswordMarker.empty() && first == noPasswordMarker) return NewPasswordCheck::Reserved;
     return NewPasswordCheck::Ok;
 }
 

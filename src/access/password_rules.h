@@ -11,6 +11,10 @@ namespace bm::access {
 
 // A new password must hold at least this many bytes.
 inline constexpr std::size_t kMinPasswordBytes = 5;
+// ... and at most this many: a binding entry keeps only its first 300 bytes,
+// and the marks after the password (and the file stamp after the take-out
+// password) must stay inside them, or the password would be lost on reading.
+inline constexpr std::size_t kMaxPasswordBytes = 200;
 
 // The logon entry as it is compared: bytes 0-32 trimmed at both ends, then
 // every ASCII space removed wherever it stands. Interior control characters
@@ -34,9 +38,12 @@ enum class NewPasswordCheck {
     SecondEmpty,  // silent stop
     Mismatch,
     TooShort,
+    TooLong,
+    Reserved,  // the text the data file holds for "no password"
     Ok,
 };
-NewPasswordCheck CheckNewPassword(std::string_view first, std::string_view second);
+NewPasswordCheck CheckNewPassword(std::string_view first, std::string_view second,
+                                  std::string_view noPasswordMarker);
 
 // The answer to the take-out prompt as it is compared: bytes 0-32 trimmed
 // at both ends (interior blanks stay).

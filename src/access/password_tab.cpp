@@ -9,11 +9,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include "app/clickable_label.h"
 #include "app/main_window.h"
-#include "input/input_tab.h"
 
 namespace bm {
 
@@ -92,57 +92,71 @@ void TAMainForm::BuildPasswordTab(QWidget* page) {
     if (!pwd) pwd = std::make_unique<PasswordTab>();
     PasswordTab& t = *pwd;
 
+    // The tab scrolls rather than holding the window at its own size: the
+    // window is 450 x 450 while locked and takes the stored size on the
+    // input tab, and a page's minimum would be the whole window's.
+    auto* scroll = new QScrollArea(page);
+    scroll->setObjectName(QStringLiteral("PasswordTabScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(scroll);
+    auto* content = new QWidget;
+    content->setObjectName(QStringLiteral("PasswordTabContent"));
+
     // ---- Logon half ----
-    t.Label18 = MakeLabel(page, "Label18", QStringLiteral("本ソフトの【 "));
-    t.Label20 = MakeLabel(page, "Label20", QStringLiteral("ログオン"));
+    t.Label18 = MakeLabel(content, "Label18", QStringLiteral("本ソフトの【 "));
+    t.Label20 = MakeLabel(content, "Label20", QStringLiteral("ログオン"));
     t.LabelTab03LogonPasswordClose =
-        MakeLabel(page, "LabelTab03LogonPasswordClose", QStringLiteral("】パスワードの設定 "));
+        MakeLabel(content, "LabelTab03LogonPasswordClose", QStringLiteral("】パスワードの設定 "));
     t.btnSettingLogOnPsswordSet =
-        MakeButton(page, "btnSettingLogOnPsswordSet", QStringLiteral("設定・変更"), 81);
-    t.EditSettingLogOnPssword1 = MakeEntry(page, "EditSettingLogOnPssword1",
+        MakeButton(content, "btnSettingLogOnPsswordSet", QStringLiteral("設定・変更"), 81);
+    t.EditSettingLogOnPssword1 = MakeEntry(content, "EditSettingLogOnPssword1",
                                            QStringLiteral("ログオン・パスワード"), false);
-    t.Label31 = MakeLabel(page, "Label31", QStringLiteral("Enterキーで、再入力に移動します　"));
-    t.Label28 = MakeLabel(page, "Label28", QStringLiteral("再入力"));
-    t.EditSettingLogOnPssword2 = MakeEntry(page, "EditSettingLogOnPssword2",
+    t.Label31 = MakeLabel(content, "Label31", QStringLiteral("Enterキーで、再入力に移動します　"));
+    t.Label28 = MakeLabel(content, "Label28", QStringLiteral("再入力"));
+    t.EditSettingLogOnPssword2 = MakeEntry(content, "EditSettingLogOnPssword2",
                                            QStringLiteral("ログオン・パスワードの再入力"), true);
     t.btnSettingLogOnPsswordReset =
-        MakeButton(page, "btnSettingLogOnPsswordReset", QStringLiteral("設定の解除"), 75);
-    t.Label33 = MakeLabel(page, "Label33",
+        MakeButton(content, "btnSettingLogOnPsswordReset", QStringLiteral("設定の解除"), 75);
+    t.Label33 = MakeLabel(content, "Label33",
                           QStringLiteral("再入力は、入力時に” スペル・ミス ”で【　意図していないパ"
                                          "スワード 】を設定してしまう事態を防止するためです。"));
     t.Label33->setWordWrap(true);
     t.Label50 = MakeLabel(
-        page, "Label50",
+        content, "Label50",
         QStringLiteral("※ 【 ログオン 】パスワードと、【 持ち出し 】パスワードは、” "));
-    t.Label51 = MakeLabel(page, "Label51", QStringLiteral(" 一度に設定しない "));
+    t.Label51 = MakeLabel(content, "Label51", QStringLiteral(" 一度に設定しない "));
     MakeBold(t.Label51);
-    t.Label52 = MakeLabel(page, "Label52", QStringLiteral("”、で別々に設定てしてください。  "));
+    t.Label52 = MakeLabel(content, "Label52", QStringLiteral("”、で別々に設定てしてください。  "));
 
     // ---- Take-out half ----
-    t.Label9 = MakeLabel(page, "Label9", QStringLiteral("平文のパスワード・ファイル（CSV形式）の　"));
-    t.Label45 = MakeLabel(page, "Label45", QStringLiteral("持ち出し"));
-    t.Label46 = MakeLabel(page, "Label46", QStringLiteral("（ｺﾋﾟｰ ）防止のためのパスワード"));
+    t.Label9 = MakeLabel(content, "Label9", QStringLiteral("平文のパスワード・ファイル（CSV形式）の　"));
+    t.Label45 = MakeLabel(content, "Label45", QStringLiteral("持ち出し"));
+    t.Label46 = MakeLabel(content, "Label46", QStringLiteral("（ｺﾋﾟｰ ）防止のためのパスワード"));
     t.btnSettingLogOnCSVPasswordSet =
-        MakeButton(page, "btnSettingLogOnCSVPasswordSet", QStringLiteral("設定"), 81);
-    t.EditSettingCSVOutPassword1 = MakeEntry(page, "EditSettingCSVOutPassword1",
+        MakeButton(content, "btnSettingLogOnCSVPasswordSet", QStringLiteral("設定"), 81);
+    t.EditSettingCSVOutPassword1 = MakeEntry(content, "EditSettingCSVOutPassword1",
                                              QStringLiteral("持ち出しパスワード"), true);
-    t.Label32 = MakeLabel(page, "Label32", QStringLiteral("Enterキーで、再入力に移動します"));
-    t.Label30 = MakeLabel(page, "Label30", QStringLiteral("再入力"));
-    t.EditSettingCSVOutPassword2 = MakeEntry(page, "EditSettingCSVOutPassword2",
+    t.Label32 = MakeLabel(content, "Label32", QStringLiteral("Enterキーで、再入力に移動します"));
+    t.Label30 = MakeLabel(content, "Label30", QStringLiteral("再入力"));
+    t.EditSettingCSVOutPassword2 = MakeEntry(content, "EditSettingCSVOutPassword2",
                                              QStringLiteral("持ち出しパスワードの再入力"), false);
-    t.Label34 = MakeLabel(page, "Label34", QStringLiteral("持ち出しパスワードは　"));
-    t.Label35 = MakeLabel(page, "Label35", QStringLiteral("解除できません "));
+    t.Label34 = MakeLabel(content, "Label34", QStringLiteral("持ち出しパスワードは　"));
+    t.Label35 = MakeLabel(content, "Label35", QStringLiteral("解除できません "));
     MakeBold(t.Label35);
     MakeRed(t.Label35);
     t.Label42 =
-        MakeLabel(page, "Label42", QStringLiteral("。　何者かが、一時的に設定し、持ち出し後に、"));
+        MakeLabel(content, "Label42", QStringLiteral("。　何者かが、一時的に設定し、持ち出し後に、"));
     t.Label44 = MakeLabel(
-        page, "Label44",
+        content, "Label44",
         QStringLiteral("解除できると、持ち出された痕跡がなくなってしまうので、これを防ぐためです。   "));
     t.Label44->setWordWrap(true);
 
     // ---- Advice group ----
-    t.GroupBox3 = new QGroupBox(QStringLiteral(" パスワード設定におけるアドバイス "), page);
+    t.GroupBox3 = new QGroupBox(QStringLiteral(" パスワード設定におけるアドバイス "), content);
     t.GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
     QWidget* g = t.GroupBox3;
     t.LabelTab03Close2 = MakeClickableLabel(
@@ -169,7 +183,7 @@ void TAMainForm::BuildPasswordTab(QWidget* page) {
         l->setWordWrap(true);
 
     // ---- Layout: the places of the form as a guide, in rows ----
-    auto* outer = new QVBoxLayout(page);
+    auto* outer = new QVBoxLayout(content);
     outer->setContentsMargins(16, 16, 16, 16);
     outer->setSpacing(6);
 
@@ -185,9 +199,12 @@ void TAMainForm::BuildPasswordTab(QWidget* page) {
     logonGrid->setColumnStretch(3, 1);
     outer->addLayout(logonGrid);
     outer->addWidget(t.Label33);
+    // The note is one sentence in three labels; its second half goes on a
+    // line of its own so that the tab fits its 700-pixel window.
+    outer->addWidget(t.Label50);
     auto* noteRow = new QHBoxLayout;
     noteRow->setSpacing(0);
-    noteRow->addWidget(t.Label50);
+    noteRow->addSpacing(24);
     noteRow->addWidget(t.Label51);
     noteRow->addWidget(t.Label52);
     noteRow->addStretch(1);
@@ -228,6 +245,7 @@ void TAMainForm::BuildPasswordTab(QWidget* page) {
     indented(t.Label29, 24);
     outer->addWidget(t.GroupBox3);
     outer->addStretch(1);
+    scroll->setWidget(content);
 
     // ---- Keyboard: buddies, tab order, Enter between the two entries ----
     t.Label20->setBuddy(t.EditSettingLogOnPssword1);
@@ -260,12 +278,7 @@ void TAMainForm::BuildPasswordTab(QWidget* page) {
 
 bool TAMainForm::PasswordTabKeyFilter(QObject* watched, QKeyEvent* event) {
     const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (!enter) return false;
-    if (input && watched == input->EditLogoOnPassword) {
-        EditLogoOnPasswordKeyDown(event);
-        return true;
-    }
-    if (!pwd) return false;
+    if (!enter || !pwd) return false;
     // Enter only moves between the two entries of a half; it never sets.
     const PasswordTab& t = *pwd;
     QLineEdit* next = nullptr;

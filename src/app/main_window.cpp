@@ -51,6 +51,10 @@ QAction* AddAdvice(QMenu* menu, const char* name, const QString& caption) {
 TAMainForm::TAMainForm(Platform& platform, QWidget* parent) : QMainWindow(parent), platform_(platform) {
     setObjectName(QStringLiteral("TAMainForm"));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    // The window takes the sizes the program gives it (450 x 450 while
+    // locked, the stored input-tab size); the tabs' designed panels are
+    // clipped rather than forcing the window larger.
+    setMinimumSize(200, 150);
     ApplyWindowFont();
     BuildMenus();
     BuildTabs();

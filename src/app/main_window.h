@@ -260,6 +260,15 @@ private:
     bool RegisterTabKeyFilter(QObject* watched, QKeyEvent* event);
     bool PasswordTabKeyFilter(QObject* watched, QKeyEvent* event);
 
+    // ---- access additions (access/logon.cpp) ------------------------------
+    // Wires the logon entry group of the input tab to its handlers.
+    void ConnectLogonGroup();
+    // Stores both passwords through PutIni. On a failed write the user is
+    // told (MsgPasswordStoreFailed) and false is returned; the caller then
+    // leaves the passwords in memory as they were.
+    bool StorePasswords(const std::string& logon, const std::string& takeOut);
+    void ReleaseBothPasswords();
+
     Platform& platform_;
     TextTable texts_;
 

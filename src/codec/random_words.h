@@ -12,7 +12,8 @@ namespace bm {
 // 2: 0-9 (10); 3: A-Z a-z 0-9 (62). Any other type: empty alphabet.
 std::string_view RandomAlphabet(int type);
 
-// A word of count - 1 characters of the type's alphabet (count 1..256).
+// A word of count - 1 characters of the type's alphabet (count 1..256);
+// empty for a count below 2 or a type without an alphabet.
 std::string MakeRandomWord(int count, int type);
 
 // Letters (type 1): the smallest multiple of 29 that is >= minLength, at least 29.

@@ -7,6 +7,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -157,8 +158,8 @@ std::optional<ProductValues> LinuxIdentitySource::ReadProductValues() {
     ProductValues v;
     std::optional<std::string> pretty;
     if (osRelease) pretty = PrettyName(*osRelease);
-    v.name = CutCp932(ToProgramText(pretty && !pretty->empty() ? *pretty : "Linux"),
-                      kProductNameMax);
+    v.name =
+        CutCp932(ToProgramText(pretty && !pretty->empty() ? *pretty : "Linux"), kProductNameMax);
     if (machineId) {
         v.id = ToProgramText(TrimAscii(*machineId));
         if (!v.id.empty()) v.digitalProductId = DigitalProductIdFor(v.id);

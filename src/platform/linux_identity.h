@@ -14,6 +14,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,7 +23,7 @@
 namespace bm {
 
 class LinuxIdentitySource : public IdentitySource {
-public:
+  public:
     // Paths may be replaced for tests. An empty fallback is not tried.
     explicit LinuxIdentitySource(std::string osReleasePath = "/etc/os-release",
                                  std::string machineIdPath = "/etc/machine-id",
@@ -45,7 +46,7 @@ public:
     // The DigitalProductId-shaped array for a machine ID.
     static std::vector<std::uint8_t> DigitalProductIdFor(const std::string& machineId);
 
-private:
+  private:
     std::string osReleasePath_;
     std::string machineIdPath_;
     std::string osReleaseFallback_;

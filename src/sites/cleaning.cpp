@@ -7,13 +7,17 @@
 namespace bm {
 namespace {
 
-bool IsControlOrSpace(char c) { return static_cast<unsigned char>(c) <= 32; }
+bool IsControlOrSpace(char c) {
+    return static_cast<unsigned char>(c) <= 32;
+}
 
 std::size_t CharLength(std::string_view s, std::size_t i) {
     return (cp932::IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) ? 2 : 1;
 }
 
-bool IsBlankChar(std::string_view ch) { return ch == " " || ch == cp932::kIdeographicSpace; }
+bool IsBlankChar(std::string_view ch) {
+    return ch == " " || ch == cp932::kIdeographicSpace;
+}
 
 // Keeps the characters of `text` for which `drop` is false.
 template <typename Drop>

@@ -8,7 +8,9 @@
 namespace bm {
 namespace {
 
-bool IsSeparator(char c) { return static_cast<unsigned char>(c) <= 32 || c == ','; }
+bool IsSeparator(char c) {
+    return static_cast<unsigned char>(c) <= 32 || c == ',';
+}
 
 }  // namespace
 

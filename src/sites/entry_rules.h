@@ -19,11 +19,11 @@ namespace bm {
 enum class EntryField { kSiteName, kUrl, kId, kPassword, kExpiration, kAux };
 
 enum class EntryProblemKind {
-    kEmpty,          // the field is empty (required fields; any field once the marker is in)
-    kInvalidText,    // the bytes are not text of code page 932
-    kSeparator,      // holds a byte of code 0 to 32 or a comma
-    kLeadingQuote,   // begins with a double quote
-    kTooLong,        // the entry does not fit the record text; see excessBytes
+    kEmpty,         // the field is empty (required fields; any field once the marker is in)
+    kInvalidText,   // the bytes are not text of code page 932
+    kSeparator,     // holds a byte of code 0 to 32 or a comma
+    kLeadingQuote,  // begins with a double quote
+    kTooLong,       // the entry does not fit the record text; see excessBytes
 };
 
 struct EntryProblem {
@@ -49,6 +49,8 @@ std::optional<EntryProblem> CheckEntry(const SiteRecord& fields, std::string_vie
                                        std::string_view fileStamp);
 
 // True when a list of `entries` entries can be saved and read back whole.
-constexpr bool WithinEntryLimit(std::size_t entries) { return entries <= kMaxEntries; }
+constexpr bool WithinEntryLimit(std::size_t entries) {
+    return entries <= kMaxEntries;
+}
 
 }  // namespace bm

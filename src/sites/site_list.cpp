@@ -57,15 +57,16 @@ SaveComposition ComposeSaveList(const std::vector<std::string>& displayLines,
     SaveComposition out;
     out.storedValues.reserve(displayLines.size());
     for (std::size_t i = 0; i < displayLines.size(); ++i) {
-        const std::optional<SiteRecord> r = ReadDisplayLine(displayLines[i]);
-        if (!r) {
+        // The line is split as it stands: its tabs are blanks to SplitFields.
+        const std::vector<std::string> t = SplitFields(displayLines[i]);
+        if (t.size() < 6) {
             out.storedValues.clear();
             out.badLine = i;
             return out;
         }
-        const std::string record =
-            MakeRegisterSet(r->siteName, r->url, r->id, r->password, r->expiration, r->aux,
-                            kRecordTextMode, recordKey, fileStamp, emptyMark);
+        // Tokens 0 to 5: expiration, site name, URL, ID, auxiliary, password.
+        const std::string record = MakeRegisterSet(
+            t[1], t[2], t[3], t[5], t[0], t[4], kRecordTextMode, recordKey, fileStamp, emptyMark);
         out.storedValues.push_back(EncodeText(recordKey, record));
     }
     return out;

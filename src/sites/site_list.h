@@ -14,7 +14,7 @@ namespace bm {
 
 struct ListingResult {
     std::vector<std::string> displayLines;  // for both site list boxes, in stored order
-    bool recreate = false;  // an entry of another record key or file stamp was met
+    bool recreate = false;                  // an entry of another record key or file stamp was met
 };
 
 // The checks of the listing for each stored value, in order:
@@ -33,14 +33,15 @@ ListingResult ViewSiteListRules(const std::vector<std::string>& storedValues,
 
 struct SaveComposition {
     std::vector<std::string> storedValues;  // one per display line, in order
-    // Index of the first display line that does not give six fields; then
+    // Index of the first display line that gives fewer than six tokens; then
     // `storedValues` is empty and nothing may be saved.
     std::optional<std::size_t> badLine;
 };
 
-// The save list: each display line split into its six fields, composed into
-// a record text (MakeRegisterSet, mode 0, fresh filler) and enciphered
-// under the record key.
+// The save list: each display line split by SplitFields as it stands
+// (tokens 0 to 5 are expiration, site name, URL, ID, auxiliary, password),
+// composed into a record text (MakeRegisterSet, mode 0, fresh filler) and
+// enciphered under the record key.
 SaveComposition ComposeSaveList(const std::vector<std::string>& displayLines,
                                 std::string_view recordKey, std::string_view fileStamp,
                                 std::string_view emptyMark);

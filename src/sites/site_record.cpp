@@ -33,16 +33,16 @@ std::string MakeRegisterSet(std::string_view siteName, std::string_view url, std
         const std::string head = MakeRandomWord(kHeadFillerCount, kHeadFillerType);
         const std::string tail = MakeRandomText(kRecordTextSize);
         text.reserve(head.size() + tail.size() + 64 + recordKey.size() + fileStamp.size());
-        for (std::string_view part : {std::string_view(head), std::string_view(expiration2),
-                                      siteName}) {
+        for (std::string_view part :
+             {std::string_view(head), std::string_view(expiration2), siteName}) {
             text.append(part);
             text.push_back(',');
         }
         text.append(recordKey);
         text.push_back('^');
         text.append(fileStamp);
-        for (std::string_view part : {std::string_view(url2), id, aux, password,
-                                      std::string_view(tail)}) {
+        for (std::string_view part :
+             {std::string_view(url2), id, aux, password, std::string_view(tail)}) {
             text.push_back(',');
             text.append(part);
         }

@@ -17,7 +17,7 @@
 namespace bm::store {
 namespace {
 
-constexpr int kLetterType = 1;      // "A"-"Z", "a"-"z"
+constexpr int kLetterType = 1;        // "A"-"Z", "a"-"z"
 constexpr int kFillerWordCount = 18;  // 17 letters in front of each entry
 constexpr std::size_t kFillerTextMinimum = 300;
 
@@ -70,8 +70,12 @@ bool SetInitialKeys(ini::IniDocument& doc, const BindingEntries& entries) {
            doc.Set(kSectionSettings, "PassWordLowercase", "0");
 }
 
-std::string Filler17() { return MakeRandomWord(kFillerWordCount, kLetterType); }
-std::string Filler300() { return MakeRandomText(kFillerTextMinimum); }
+std::string Filler17() {
+    return MakeRandomWord(kFillerWordCount, kLetterType);
+}
+std::string Filler300() {
+    return MakeRandomText(kFillerTextMinimum);
+}
 
 std::string CutPlain(std::string s) {
     if (s.size() > kBindingPlainLength) s.resize(kBindingPlainLength);
@@ -90,8 +94,8 @@ std::string MakeStamp(const LocalDateTime& t) {
 
 std::string GetInf(const std::string& programFolder) {
     const std::string folder =
-        programFolder.empty() ? "./" : (programFolder.back() == '/' ? programFolder
-                                                                    : programFolder + "/");
+        programFolder.empty() ? "./"
+                              : (programFolder.back() == '/' ? programFolder : programFolder + "/");
     std::unique_ptr<DIR, int (*)(DIR*)> dir(::opendir(folder.c_str()), ::closedir);
     if (!dir) return {};
     std::vector<std::string> names;
@@ -119,8 +123,7 @@ std::string ResetCopyPath(const std::string& programFolder, const std::string& d
 }
 
 BindingEntries ComposeBindingPlainTexts(std::string_view takeOutPassword,
-                                        std::string_view logonPassword,
-                                        std::string_view fileStamp,
+                                        std::string_view logonPassword, std::string_view fileStamp,
                                         const MachineIdentity& identity,
                                         const BindingMarks& marks) {
     const std::string takeOut =
@@ -128,11 +131,11 @@ BindingEntries ComposeBindingPlainTexts(std::string_view takeOutPassword,
     const std::string logon =
         logonPassword.empty() ? marks.noPasswordMarker : std::string(logonPassword);
     BindingEntries plain;
-    plain[0] = CutPlain(Filler17() + ",<" + takeOut + ">,{" + std::string(fileStamp) + "}" +
-                        Filler300());
+    plain[0] =
+        CutPlain(Filler17() + ",<" + takeOut + ">,{" + std::string(fileStamp) + "}" + Filler300());
     plain[1] = CutPlain(Filler17() + ",<" + logon + ">," + Filler300());
-    plain[2] = CutPlain(Filler17() + ",<" + identity.productKey + "," + identity.productName +
-                        "," + identity.productId + ">," + Filler300());
+    plain[2] = CutPlain(Filler17() + ",<" + identity.productKey + "," + identity.productName + "," +
+                        identity.productId + ">," + Filler300());
     plain[3] = CutPlain(Filler17() + ",<" + identity.computerName + ">," + Filler300());
     plain[4] = CutPlain(Filler17() + ",<" + identity.loginName + ">," + Filler300());
     return plain;
@@ -205,8 +208,7 @@ MarkedText FindBetweenMarks(std::string_view text, std::string_view open, std::s
     return out;
 }
 
-std::string TextBetweenMarks(std::string_view text, std::string_view open,
-                             std::string_view close) {
+std::string TextBetweenMarks(std::string_view text, std::string_view open, std::string_view close) {
     return FindBetweenMarks(text, open, close).text;
 }
 

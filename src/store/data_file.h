@@ -109,10 +109,8 @@ BindingEntries ComposeBindingEntries(std::string_view takeOutPassword,
                                      const MachineIdentity& identity, const BindingMarks& marks);
 // The same entries before enciphering (each exactly 300 bytes); for tests.
 BindingEntries ComposeBindingPlainTexts(std::string_view takeOutPassword,
-                                        std::string_view logonPassword,
-                                        std::string_view fileStamp,
-                                        const MachineIdentity& identity,
-                                        const BindingMarks& marks);
+                                        std::string_view logonPassword, std::string_view fileStamp,
+                                        const MachineIdentity& identity, const BindingMarks& marks);
 
 struct LoadedDataFile {
     bool fileExists = false;  // an entry of that name exists
@@ -139,8 +137,7 @@ struct MarkedText {
 MarkedText FindBetweenMarks(std::string_view text, std::string_view open, std::string_view close,
                             std::size_t from = 0);
 // The same, empty when a mark is missing.
-std::string TextBetweenMarks(std::string_view text, std::string_view open,
-                             std::string_view close);
+std::string TextBetweenMarks(std::string_view text, std::string_view open, std::string_view close);
 
 // Deciphers the raw entries and takes the fields out of them into `inOut`.
 // A value whose marks are missing keeps its previous value. The

@@ -8,7 +8,9 @@
 namespace bm::ini {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
 
 std::string_view Trim(std::string_view s) {
     std::size_t b = 0, e = s.size();
@@ -17,7 +19,9 @@ std::string_view Trim(std::string_view s) {
     return s.substr(b, e - b);
 }
 
-char FoldAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+char FoldAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+}
 
 bool ValidSectionName(std::string_view s) {
     return !s.empty() && s.find_first_of("]\r\n") == std::string_view::npos && Trim(s) == s;
@@ -28,7 +32,9 @@ bool ValidKeyName(std::string_view s) {
            Trim(s) == s;
 }
 
-bool ValidValue(std::string_view s) { return s.find_first_of("\r\n") == std::string_view::npos; }
+bool ValidValue(std::string_view s) {
+    return s.find_first_of("\r\n") == std::string_view::npos;
+}
 
 }  // namespace
 

@@ -39,7 +39,7 @@ namespace bm::ini {
 bool NamesEqual(std::string_view a, std::string_view b);
 
 class IniDocument {
-public:
+  public:
     static IniDocument Parse(std::string_view bytes);
 
     // Value of the key in the first section of that name; nullopt when the
@@ -68,7 +68,7 @@ public:
     // The whole file, every line ended by CR LF.
     std::string Serialize() const;
 
-private:
+  private:
     enum class Kind { kOther, kSection, kKey };
     struct Line {
         std::string raw;

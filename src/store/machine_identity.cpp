@@ -10,7 +10,9 @@ constexpr std::size_t kKeyOffset = 52;
 constexpr std::size_t kKeyBytes = 15;
 constexpr std::size_t kKeyLength = 29;
 
-bool IsSeparatorByte(unsigned char c) { return c <= 32 || c == ','; }
+bool IsSeparatorByte(unsigned char c) {
+    return c <= 32 || c == ',';
+}
 
 // Keeps a product value one item of the comma list inside "<" and ">".
 std::string MendProductValue(std::string s) {

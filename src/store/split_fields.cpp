@@ -5,7 +5,9 @@
 namespace bm::store {
 namespace {
 
-bool IsSpaceOrControl(unsigned char c) { return c >= 1 && c <= 32; }
+bool IsSpaceOrControl(unsigned char c) {
+    return c >= 1 && c <= 32;
+}
 
 }  // namespace
 

@@ -1,6 +1,9 @@
 #include "support/fake_platform.h"
 
+#include <sys/resource.h>
+
 #include <QApplication>
+#include <csignal>
 #include <QDialog>
 #include <fstream>
 #include <iterator>
@@ -98,6 +101,23 @@ std::unique_ptr<TAMainForm> FakePlatform::Start() {
     form->show();
     QApplication::processEvents();
     return form;
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) {
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit r{};
+    getrlimit(RLIMIT_FSIZE, &r);
+    oldSoft_ = r.rlim_cur;
+    r.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &r);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit r{};
+    getrlimit(RLIMIT_FSIZE, &r);
+    r.rlim_cur = oldSoft_;
+    setrlimit(RLIMIT_FSIZE, &r);
+    std::signal(SIGXFSZ, oldHandler_);
 }
 
 std::string ReadBytes(const std::string& path) {

@@ -141,6 +141,20 @@ private:
     Platform platform_;
 };
 
+// While alive, files this process writes cannot grow beyond `bytes`
+// (a full disk); SIGXFSZ is ignored so writes fail with EFBIG instead.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long oldSoft_ = 0;
+    void (*oldHandler_)(int) = nullptr;
+};
+
 // The whole file as bytes ("" when missing).
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);

@@ -1,0 +1,105 @@
+#include "sites/tab_stop_delegate.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPainter>
+#include <algorithm>
+
+namespace bm {
+
+namespace {
+
+constexpr int kTextMargin = 2;  // pixels between the item's edge and its text
+
+}  // namespace
+
+TabStopDelegate::TabStopDelegate(std::vector<int> tabStops, int scrollExtent, int itemHeight,
+                                 QObject* parent)
+    : QStyledItemDelegate(parent),
+      tabStops_(std::move(tabStops)),
+      scrollExtent_(scrollExtent),
+      itemHeight_(itemHeight) {}
+
+std::vector<int> TabStopDelegate::StopPixels(const std::vector<int>& tabStops,
+                                             int averageCharWidth) {
+    std::vector<int> px;
+    px.reserve(tabStops.size());
+    for (int stop : tabStops) px.push_back(stop * averageCharWidth / 4);
+    return px;
+}
+
+std::vector<int> TabStopDelegate::SegmentStarts(const std::vector<int>& segmentWidths,
+                                                const std::vector<int>& stopPixels) {
+    std::vector<int> starts;
+    starts.reserve(segmentWidths.size());
+    int x = 0;
+    for (std::size_t i = 0; i < segmentWidths.size(); ++i) {
+        if (i > 0) {
+            // A tab moves to the first stop beyond the text drawn so far.
+            const auto next = std::upper_bound(stopPixels.begin(), stopPixels.end(), x);
+            if (next != stopPixels.end()) x = *next;
+        }
+        starts.push_back(x);
+        x += segmentWidths[i];
+    }
+    return starts;
+}
+
+void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                            const QModelIndex& index) const {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QString text = opt.text;
+    opt.text.clear();
+    const QWidget* widget = opt.widget;
+    QStyle* style = widget ? widget->style() : QApplication::style();
+    // Background, selection and focus frame as the style draws them.
+    style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+
+    const QStringList segments = text.split(QLatin1Char('\t'));
+    const QFontMetrics fm(opt.font);
+    std::vector<int> widths;
+    widths.reserve(static_cast<std::size_t>(segments.size()));
+    for (const QString& s : segments) widths.push_back(fm.horizontalAdvance(s));
+    const std::vector<int> starts =
+        SegmentStarts(widths, StopPixels(tabStops_, fm.averageCharWidth()));
+
+    painter->save();
+    painter->setFont(opt.font);
+    const bool selected = opt.state & QStyle::State_Selected;
+    const QPalette::ColorGroup group =
+        (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setClipRect(opt.rect);
+    for (qsizetype i = 0; i < segments.size(); ++i) {
+        QRect r = opt.rect;
+        r.setLeft(opt.rect.left() + kTextMargin + starts[static_cast<std::size_t>(i)]);
+        r.setWidth(widths[static_cast<std::size_t>(i)] + 1);
+        painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, segments[i]);
+    }
+    painter->restore();
+}
+
+QSize TabStopDelegate::sizeHint(const QStyleOptionViewItem& option,
+                                const QModelIndex& index) const {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    const QFontMetrics fm(opt.font);
+    const QStringList segments = opt.text.split(QLatin1Char('\t'));
+    std::vector<int> widths;
+    for (const QString& s : segments) widths.push_back(fm.horizontalAdvance(s));
+    const std::vector<int> starts =
+        SegmentStarts(widths, StopPixels(tabStops_, fm.averageCharWidth()));
+    const int textEnd = widths.empty() ? 0 : starts.back() + widths.back() + 2 * kTextMargin;
+    // The fixed height must still show the whole glyphs of the font.
+    const int height = std::max(itemHeight_, fm.height());
+    return {std::max(scrollExtent_, textEnd), height};
+}
+
+void UseSiteListColumns(QListWidget* box, int itemHeight) {
+    box->setItemDelegate(new TabStopDelegate(kSiteListTabStops, kSiteListScrollExtent, itemHeight, box));
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    box->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+}
+
+}  // namespace bm

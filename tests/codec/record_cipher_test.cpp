@@ -1,0 +1,114 @@
+#include "codec/record_cipher.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "codec/base64.h"
+#include "codec/test_bytes.h"
+#include "codec/twofish.h"
+
+namespace bm {
+namespace {
+
+using namespace std::string_literals;
+
+// Stored values must read the same on every installation with the same
+// record key. These were produced with reference libraries (SHA-1 of the
+// key text, Twofish-192 with IV = E(0), CFB-8, Base64).
+TEST(RecordCipher, KnownStoredValues) {
+    struct Case {
+        std::string key, record, stored;
+    };
+    const Case cases[] = {
+        {"DESKTOP-01yamada", "https://example.jp/,yamada,p@ss",
+         "MxbKkUTScjAn4WCbEPhLhiHsifG59pky1tPAKIFyJA=="},
+        {"", "a", "og=="},
+        {"\x83\x70\x83\x58", "\x00\x80\xff\x01"s, "mKgpEQ=="},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(EncodeText(c.key, c.record), c.stored);
+        EXPECT_EQ(DecodeText(c.key, c.stored), c.record);
+    }
+}
+
+TEST(RecordCipher, IsCfb8FromTheZeroBlockUnderTheHashedKey) {
+    std::mt19937 rng(11);
+    const std::string keyText = "PC-NAMEuser";
+    const std::string plain = test::RandomBytes(rng, 300);
+
+    const Sha1Digest digest = HashKeyText(keyText);
+    EXPECT_EQ(digest, Sha1(keyText));
+    const Twofish tf(digest.data(), digest.size());
+    std::uint8_t reg[16] = {};
+    tf.EncryptBlock(reg, reg);
+    std::string expected = plain;
+    auto* p = reinterpret_cast<std::uint8_t*>(expected.data());
+    tf.Cfb8Encrypt(reg, p, p, expected.size());
+
+    EXPECT_EQ(EncryptRecordText(keyText, plain), expected);
+    EXPECT_EQ(DecryptRecordText(keyText, expected), plain);
+}
+
+TEST(RecordCipher, EmptyTextGivesEmptyValueBothWays) {
+    EXPECT_EQ(EncodeText("key", ""), "");
+    EXPECT_EQ(DecodeText("key", ""), "");
+}
+
+TEST(RecordCipher, RoundTripsAnyBytesUnderAnyKeyText) {
+    std::mt19937 rng(12);
+    for (std::size_t n = 0; n < 80; ++n) {
+        const std::string key = test::RandomBytes(rng, n % 23);
+        const std::string record = test::RandomBytes(rng, n * 5);
+        const std::string stored = EncodeText(key, record);
+        EXPECT_EQ(stored.size(), (record.size() + 2) / 3 * 4);
+        EXPECT_EQ(DecodeText(key, stored), record) << n;
+    }
+}
+
+TEST(RecordCipher, ShortTextsGiveFourCharactersWithPadding) {
+    const struct {
+        const char* record;
+        const char* tail;  // after the characters that carry data
+    } cases[] = {{"1", "=="}, {"12", "="}, {"123", ""}};
+    for (const auto& c : cases) {
+        const std::string stored = EncodeText("k", c.record);
+        const std::string tail = c.tail;
+        ASSERT_EQ(stored.size(), 4u);
+        EXPECT_EQ(stored.substr(4 - tail.size()), tail) << stored;
+        // No "=" among the data characters.
+        EXPECT_EQ(stored.find('='), tail.empty() ? std::string::npos : 4 - tail.size()) << stored;
+    }
+}
+
+// The IV depends only on the key, so equal texts give equal values and a
+// shared beginning gives enciphered bytes that begin alike.
+TEST(RecordCipher, SameKeyAndTextGiveTheSameValue) {
+    const std::string record(300, 'r');
+    EXPECT_EQ(EncodeText("key", record), EncodeText("key", record));
+    const std::string a = EncryptRecordText("key", "common-prefix,A");
+    const std::string b = EncryptRecordText("key", "common-prefix,B");
+    EXPECT_EQ(a.substr(0, 14), b.substr(0, 14));
+    EXPECT_NE(a[14], b[14]);
+}
+
+TEST(RecordCipher, AnotherKeyTextYieldsOtherBytesWithoutError) {
+    const std::string record = "site,https://a.example/,id,pw,-,-,PCuser";
+    const std::string stored = EncodeText("PCuser", record);
+    EXPECT_NE(EncodeText("PCuser2", record), stored);
+    const std::string wrong = DecodeText("OTHERuser", stored);
+    EXPECT_EQ(wrong.size(), record.size());
+    EXPECT_NE(wrong, record);
+}
+
+TEST(RecordCipher, ValueOfBadLengthIsAFormatError) {
+    EXPECT_THROW(DecodeText("key", "ABCDE"), Base64FormatError);
+    EXPECT_FALSE(TryDecodeText("key", "ABCDE").has_value());
+    const auto ok = TryDecodeText("key", EncodeText("key", "text"));
+    ASSERT_TRUE(ok.has_value());
+    EXPECT_EQ(*ok, "text");
+}
+
+}  // namespace
+}  // namespace bm

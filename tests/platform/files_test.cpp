@@ -1,0 +1,90 @@
+#include "platform/files.h"
+
+#include <dirent.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace bm::files {
+namespace {
+
+class TempFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/bm-files-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir_ = std::string(tmpl) + "/";
+    }
+    void TearDown() override {
+        chmod(dir_.c_str(), 0700);
+        std::string cmd = "rm -rf '" + dir_ + "'";
+        ASSERT_EQ(std::system(cmd.c_str()), 0);
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> out;
+        DIR* d = opendir(dir_.c_str());
+        while (dirent* e = readdir(d)) {
+            std::string n = e->d_name;
+            if (n != "." && n != "..") out.push_back(n);
+        }
+        closedir(d);
+        return out;
+    }
+    std::string dir_;
+};
+
+unsigned ModeOf(const std::string& p) {
+    struct stat st {};
+    stat(p.c_str(), &st);
+    return st.st_mode & 0777;
+}
+
+TEST_F(TempFolder, AtomicWriteReplacesWholeFileWithSecretMode) {
+    const std::string p = dir_ + "data.inf";
+    ASSERT_TRUE(WriteFileAtomic(p, "first"));
+    ASSERT_TRUE(WriteFileAtomic(p, std::string("sec\0ond", 7)));
+    EXPECT_EQ(*ReadFile(p), std::string("sec\0ond", 7));
+    EXPECT_EQ(ModeOf(p), 0600u);
+    EXPECT_EQ(Names(), std::vector<std::string>{"data.inf"});  // no temporary file left
+}
+
+TEST_F(TempFolder, FailedWriteIsReportedAndLeavesTheOldFile) {
+    const std::string p = dir_ + "data.inf";
+    ASSERT_TRUE(WriteFileAtomic(p, "old"));
+    if (geteuid() != 0) {  // root writes through permissions
+        ASSERT_EQ(chmod(dir_.c_str(), 0500), 0);
+        const IoResult r = WriteFileAtomic(p, "new");
+        EXPECT_FALSE(r.ok);
+        EXPECT_FALSE(r.message.empty());
+        chmod(dir_.c_str(), 0700);
+        EXPECT_EQ(*ReadFile(p), "old");
+    }
+    const IoResult missing = WriteFileAtomic(dir_ + "no/such/folder/x.csv", "x");
+    EXPECT_FALSE(missing.ok);
+    EXPECT_EQ(missing.err, ENOENT);
+    EXPECT_FALSE(WriteFileAtomic(dir_, "x").ok);  // a folder is not a file name
+}
+
+TEST_F(TempFolder, CopyAndFolders) {
+    const std::string from = dir_ + "a.inf";
+    ASSERT_TRUE(WriteFileAtomic(from, "bytes", 0644));
+    ASSERT_TRUE(CopyFile(from, dir_ + "b.ibu"));
+    EXPECT_EQ(*ReadFile(dir_ + "b.ibu"), "bytes");
+    EXPECT_EQ(ModeOf(dir_ + "b.ibu"), 0600u);
+    EXPECT_FALSE(CopyFile(dir_ + "missing", dir_ + "c").ok);
+
+    ASSERT_TRUE(MakeDirectories(dir_ + "x/y/z"));
+    EXPECT_TRUE(IsDirectory(dir_ + "x/y/z"));
+    EXPECT_FALSE(MakeDirectories(from + "/sub").ok);  // a file stands in the way
+    EXPECT_EQ(FolderOf("/a/b/c.csv"), "/a/b/");
+    EXPECT_EQ(FileNameOf("/a/b/c.csv"), "c.csv");
+    EXPECT_EQ(FolderOf("c.csv"), "");
+    EXPECT_FALSE(ReadFile(dir_).has_value());
+}
+
+}  // namespace
+}  // namespace bm::files

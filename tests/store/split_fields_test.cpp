@@ -1,0 +1,63 @@
+#include "store/split_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace bm::store {
+namespace {
+
+struct SplitCase {
+    const char* name;
+    std::string text;
+    std::vector<std::string> tokens;
+};
+
+class SplitFieldsTest : public ::testing::TestWithParam<SplitCase> {};
+
+TEST_P(SplitFieldsTest, Splits) {
+    EXPECT_EQ(SplitFields(GetParam().text), GetParam().tokens);
+}
+
+using V = std::vector<std::string>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SplitFieldsTest,
+    ::testing::Values(
+        SplitCase{"empty_comma_between", "a,,b", V{"a", "", "b"}},
+        SplitCase{"comma_then_blank", "a, b", V{"a", "b"}}, SplitCase{"blank", "a b", V{"a", "b"}},
+        SplitCase{"trailing_comma", "a,", V{"a", ""}}, SplitCase{"two_tabs", "a\t\tb", V{"a", "b"}},
+        SplitCase{"empty", "", V{}}, SplitCase{"blanks_only", " \t\r\n", V{}},
+        SplitCase{"leading_and_trailing_blanks", "  a  ", V{"a"}},
+        SplitCase{"comma_blank_comma", "a , ,b", V{"a", "", "b"}},
+        SplitCase{"comma_then_trailing_blank", "a, ", V{"a"}},
+        SplitCase{"leading_comma", ",a", V{"", "a"}}, SplitCase{"three_empty", ",,", V{"", "", ""}},
+        SplitCase{"quoted", "\"a b,c\",d", V{"a b,c", "d"}},
+        SplitCase{"doubled_quote", "\"say \"\"hi\"\"\"", V{"say \"hi\""}},
+        SplitCase{"unterminated_quote", "\"abc", V{"abc"}},
+        SplitCase{"text_after_quote", "\"ab\"cd,e", V{"ab", "cd", "e"}},
+        // Double-byte characters are stepped over whole; 81 40 is the
+        // full-width space, which is no separator.
+        SplitCase{"double_byte", "\x83\x41,\x81\x40x", V{"\x83\x41", "\x81\x40x"}},
+        SplitCase{"nul_ends_text", std::string("a,b\0c,d", 7), V{"a", "b"}},
+        SplitCase{"product_list", "BBBBB-BBBBB-BBBBB-BBBBB-BBBBB,Debian_GNU/Linux_12,0123abc",
+                  V{"BBBBB-BBBBB-BBBBB-BBBBB-BBBBB", "Debian_GNU/Linux_12", "0123abc"}},
+        SplitCase{
+            "record_text_shape", "abcdefghijklmnopq,-,A,PCuser^1212312359,-,u,-,p,Zzz",
+            V{"abcdefghijklmnopq", "-", "A", "PCuser^1212312359", "-", "u", "-", "p", "Zzz"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SplitFieldsRandomTest, AnyBytesEndAndNeverCrash) {
+    std::mt19937 rng(7);
+    for (int round = 0; round < 5000; ++round) {
+        std::string s(rng() % 64, '\0');
+        for (auto& c : s) c = "a,\" \t\x81\x40\xe0\0"[rng() % 9];
+        const auto tokens = SplitFields(s);
+        EXPECT_LE(tokens.size(), s.size() + 1);
+    }
+}
+
+}  // namespace
+}  // namespace bm::store
