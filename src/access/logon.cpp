@@ -59,8 +59,8 @@ std::optional<std::string> NewPasswordFromEntries(TAMainForm& form, QLineEdit* f
             first->setFocus();
             return std::nullopt;
         case NewPasswordCheck::TooLong:
-            form.PlainMessage(form.Text(TextId::MsgEntryTooLong)
-                                  .arg(a.size() - access::kMaxPasswordBytes));
+            form.PlainMessage(
+                form.Text(TextId::MsgEntryTooLong).arg(a.size() - access::kMaxPasswordBytes));
             first->setFocus();
             return std::nullopt;
         case NewPasswordCheck::Reserved:
@@ -140,9 +140,8 @@ bool TAMainForm::StorePasswords(const std::string& logon, const std::string& tak
 }
 
 void TAMainForm::btnSettingLogOnPsswordSetClick() {
-    const auto password =
-        NewPasswordFromEntries(*this, pwd->EditSettingLogOnPssword1,
-                               pwd->EditSettingLogOnPssword2, kLogonFieldName);
+    const auto password = NewPasswordFromEntries(*this, pwd->EditSettingLogOnPssword1,
+                                                 pwd->EditSettingLogOnPssword2, kLogonFieldName);
     if (!password) return;
     if (!StorePasswords(*password, takeOutPassword_)) return;
     logonPassword_ = *password;
@@ -156,9 +155,8 @@ void TAMainForm::btnSettingLogOnPsswordResetClick() {
 }
 
 void TAMainForm::btnSettingLogOnCSVPasswordSetClick() {
-    const auto password =
-        NewPasswordFromEntries(*this, pwd->EditSettingCSVOutPassword1,
-                               pwd->EditSettingCSVOutPassword2, kTakeOutFieldName);
+    const auto password = NewPasswordFromEntries(
+        *this, pwd->EditSettingCSVOutPassword1, pwd->EditSettingCSVOutPassword2, kTakeOutFieldName);
     if (!password) return;
     // Once set, the take-out password stays: releasing it would hide a take-out.
     if (!takeOutPassword_.empty()) {
@@ -179,8 +177,12 @@ void TAMainForm::ReleaseBothPasswords() {
     takeOutPassword_.clear();
 }
 
-void TAMainForm::LabelBacckdoorClick() { ReleaseBothPasswords(); }
+void TAMainForm::LabelBacckdoorClick() {
+    ReleaseBothPasswords();
+}
 
-void TAMainForm::LabelHidennresertClick() { ReleaseBothPasswords(); }
+void TAMainForm::LabelHidennresertClick() {
+    ReleaseBothPasswords();
+}
 
 }  // namespace bm

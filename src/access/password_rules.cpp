@@ -5,7 +5,9 @@
 namespace bm::access {
 
 namespace {
-bool IsTrimmed(unsigned char b) { return b <= 0x20; }
+bool IsTrimmed(unsigned char b) {
+    return b <= 0x20;
+}
 }  // namespace
 
 std::string TrimControlAndBlanks(std::string_view text) {

@@ -125,15 +125,16 @@ void TAMainForm::BuildPasswordTab(QWidget* page) {
                           QStringLiteral("再入力は、入力時に” スペル・ミス ”で【　意図していないパ"
                                          "スワード 】を設定してしまう事態を防止するためです。"));
     t.Label33->setWordWrap(true);
-    t.Label50 = MakeLabel(
-        content, "Label50",
-        QStringLiteral("※ 【 ログオン 】パスワードと、【 持ち出し 】パスワードは、” "));
+    t.Label50 =
+        MakeLabel(content, "Label50",
+                  QStringLiteral("※ 【 ログオン 】パスワードと、【 持ち出し 】パスワードは、” "));
     t.Label51 = MakeLabel(content, "Label51", QStringLiteral(" 一度に設定しない "));
     MakeBold(t.Label51);
     t.Label52 = MakeLabel(content, "Label52", QStringLiteral("”、で別々に設定てしてください。  "));
 
     // ---- Take-out half ----
-    t.Label9 = MakeLabel(content, "Label9", QStringLiteral("平文のパスワード・ファイル（CSV形式）の　"));
+    t.Label9 =
+        MakeLabel(content, "Label9", QStringLiteral("平文のパスワード・ファイル（CSV形式）の　"));
     t.Label45 = MakeLabel(content, "Label45", QStringLiteral("持ち出し"));
     t.Label46 = MakeLabel(content, "Label46", QStringLiteral("（ｺﾋﾟｰ ）防止のためのパスワード"));
     t.btnSettingLogOnCSVPasswordSet =
@@ -148,26 +149,30 @@ void TAMainForm::BuildPasswordTab(QWidget* page) {
     t.Label35 = MakeLabel(content, "Label35", QStringLiteral("解除できません "));
     MakeBold(t.Label35);
     MakeRed(t.Label35);
-    t.Label42 =
-        MakeLabel(content, "Label42", QStringLiteral("。　何者かが、一時的に設定し、持ち出し後に、"));
+    t.Label42 = MakeLabel(content, "Label42",
+                          QStringLiteral("。　何者かが、一時的に設定し、持ち出し後に、"));
     t.Label44 = MakeLabel(
         content, "Label44",
-        QStringLiteral("解除できると、持ち出された痕跡がなくなってしまうので、これを防ぐためです。   "));
+        QStringLiteral(
+            "解除できると、持ち出された痕跡がなくなってしまうので、これを防ぐためです。   "));
     t.Label44->setWordWrap(true);
 
     // ---- Advice group ----
     t.GroupBox3 = new QGroupBox(QStringLiteral(" パスワード設定におけるアドバイス "), content);
     t.GroupBox3->setObjectName(QStringLiteral("GroupBox3"));
     QWidget* g = t.GroupBox3;
-    t.LabelTab03Close2 = MakeClickableLabel(
-        g, "LabelTab03Close2",
-        QStringLiteral("職場や家族のいる自宅、ネットブック等の携帯するＰＣには、設定することをお奨めします。 "));
-    t.Label24 = MakeLabel(g, "Label24",
-                          QStringLiteral("１人暮らしの自宅でも、設定しておくと安心です。 （ 何者かが侵入"
-                                         "して盗み見るかもしれません　） "));
-    t.Label25 = MakeLabel(g, "Label25",
-                          QStringLiteral("パスワードは、メモする必要のない（ 忘れることのない ）人生の印"
-                                         "象的な言葉がお奨めです。 "));
+    t.LabelTab03Close2 =
+        MakeClickableLabel(g, "LabelTab03Close2",
+                           QStringLiteral("職場や家族のいる自宅、ネットブック等の携帯するＰＣには、"
+                                          "設定することをお奨めします。 "));
+    t.Label24 =
+        MakeLabel(g, "Label24",
+                  QStringLiteral("１人暮らしの自宅でも、設定しておくと安心です。 （ 何者かが侵入"
+                                 "して盗み見るかもしれません　） "));
+    t.Label25 =
+        MakeLabel(g, "Label25",
+                  QStringLiteral("パスワードは、メモする必要のない（ 忘れることのない ）人生の印"
+                                 "象的な言葉がお奨めです。 "));
     t.Label26 = MakeLabel(g, "Label26",
                           QStringLiteral("例： NatsuMatsuriHanabi　 ShiroiKumoBlueSky　 "
                                          "OkaasanNoCurryRice　 FirstSnowSapporo　 "
@@ -175,9 +180,9 @@ void TAMainForm::BuildPasswordTab(QWidget* page) {
     t.LabelHidennresert = MakeClickableLabel(
         g, "LabelHidennresert",
         QStringLiteral("【 数字　】や【 特殊文字 】を混ぜておくと、類推が困難になります。　"));
-    t.Label29 = MakeLabel(
-        g, "Label29",
-        QStringLiteral("例： Yamada#2012　 7Kobayashi　 Suzuki!Ichiro　 Watanabe_99 "));
+    t.Label29 =
+        MakeLabel(g, "Label29",
+                  QStringLiteral("例： Yamada#2012　 7Kobayashi　 Suzuki!Ichiro　 Watanabe_99 "));
     for (QLabel* l : {static_cast<QLabel*>(t.LabelTab03Close2), t.Label24, t.Label25, t.Label26,
                       static_cast<QLabel*>(t.LabelHidennresert), t.Label29})
         l->setWordWrap(true);
@@ -269,7 +274,8 @@ void TAMainForm::BuildPasswordTab(QWidget* page) {
             [this] { btnSettingLogOnPsswordResetClick(); });
     connect(t.btnSettingLogOnCSVPasswordSet, &QPushButton::clicked, this,
             [this] { btnSettingLogOnCSVPasswordSetClick(); });
-    connect(t.LabelTab03Close2, &ClickableLabel::clicked, this, [this] { LabelTab03Close2Click(); });
+    connect(t.LabelTab03Close2, &ClickableLabel::clicked, this,
+            [this] { LabelTab03Close2Click(); });
     connect(t.LabelHidennresert, &ClickableLabel::clicked, this,
             [this] { LabelHidennresertClick(); });
 

@@ -16,10 +16,10 @@ class ClickableLabel;
 
 struct PasswordTab {
     // ---- Logon half ----
-    QLabel* Label18 = nullptr;  // "本ソフトの【 "
-    QLabel* Label20 = nullptr;  // "ログオン" (red)
-    QLabel* LabelTab03LogonPasswordClose = nullptr;  // "】パスワードの設定 "
-    QPushButton* btnSettingLogOnPsswordSet = nullptr;        // "設定・変更"
+    QLabel* Label18 = nullptr;                         // "本ソフトの【 "
+    QLabel* Label20 = nullptr;                         // "ログオン" (red)
+    QLabel* LabelTab03LogonPasswordClose = nullptr;    // "】パスワードの設定 "
+    QPushButton* btnSettingLogOnPsswordSet = nullptr;  // "設定・変更"
     QLineEdit* EditSettingLogOnPssword1 = nullptr;
     QLabel* Label31 = nullptr;  // Enter moves to the second entry
     QLabel* Label28 = nullptr;  // "再入力"

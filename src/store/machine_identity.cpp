@@ -49,7 +49,6 @@ MachineIdentity ReadMachineIdentity(IdentitySource& source) {
     MachineIdentity id;
     id.loginName = source.LoginName();
     id.computerName = source.ComputerName();
-    id.hostAddress = source.HostAddress();
     if (auto product = source.ReadProductValues()) {
         id.productName = MendProductValue(std::move(product->name));
         id.productId = MendProductValue(std::move(product->id));

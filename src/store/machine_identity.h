@@ -19,7 +19,8 @@ namespace bm::store {
 // key: the result is empty.
 std::string DecodeProductKey(const std::vector<std::uint8_t>& digitalProductId);
 
-// Reads the identity once. Blanks in the product name become "_". Each
+// Reads the identity once (the host address is not read here: only the
+// hidden information panel shows it). Blanks in the product name become "_". Each
 // product value (key, name, ID) is further kept readable inside binding
 // entry 3: every other byte 0 to 32, ",", a double quote, "<" and ">"
 // becomes "_" too, because the entry is read back as a comma list between

@@ -29,12 +29,18 @@ const QString kBreak = QStringLiteral("\r\n\r\n");
 // The field names of the register tab, for messages about an entry.
 QString FieldName(EntryField field) {
     switch (field) {
-        case EntryField::kSiteName: return QStringLiteral("サイト名");
-        case EntryField::kUrl: return QStringLiteral("URL");
-        case EntryField::kId: return QStringLiteral("ID");
-        case EntryField::kPassword: return QStringLiteral("パスワード");
-        case EntryField::kExpiration: return QStringLiteral("パスワード有効期限");
-        case EntryField::kAux: return QStringLiteral("補助項目");
+        case EntryField::kSiteName:
+            return QStringLiteral("サイト名");
+        case EntryField::kUrl:
+            return QStringLiteral("URL");
+        case EntryField::kId:
+            return QStringLiteral("ID");
+        case EntryField::kPassword:
+            return QStringLiteral("パスワード");
+        case EntryField::kExpiration:
+            return QStringLiteral("パスワード有効期限");
+        case EntryField::kAux:
+            return QStringLiteral("補助項目");
     }
     return {};
 }
@@ -53,10 +59,12 @@ QString ImportProblemText(const TAMainForm& form, const ImportProblem& p) {
     const EntryProblem& e = *p.entry;
     const QString field = e.field ? FieldName(*e.field) : QString();
     switch (e.kind) {
-        case EntryProblemKind::kEmpty: return form.Text(TextId::ImportWhatEmpty).arg(field);
+        case EntryProblemKind::kEmpty:
+            return form.Text(TextId::ImportWhatEmpty).arg(field);
         case EntryProblemKind::kInvalidText:
             return form.Text(TextId::ImportWhatInvalidText).arg(field);
-        case EntryProblemKind::kSeparator: return form.Text(TextId::ImportWhatSeparator).arg(field);
+        case EntryProblemKind::kSeparator:
+            return form.Text(TextId::ImportWhatSeparator).arg(field);
         case EntryProblemKind::kLeadingQuote:
             return form.Text(TextId::ImportWhatLeadingQuote).arg(field);
         case EntryProblemKind::kTooLong:
@@ -65,7 +73,9 @@ QString ImportProblemText(const TAMainForm& form, const ImportProblem& p) {
     return {};
 }
 
-QString IoReason(const files::IoResult& io) { return QString::fromLocal8Bit(io.message.c_str()); }
+QString IoReason(const files::IoResult& io) {
+    return QString::fromLocal8Bit(io.message.c_str());
+}
 
 }  // namespace
 
@@ -209,8 +219,8 @@ void TAMainForm::MenuFileOpenPasswordClick() {
         return;
     }
 
-    const SaveComposition composed =
-        ComposeSaveList(plan.displayLines, recordKey_, fileStamp_, TextBytes(TextId::EmptyFieldMark));
+    const SaveComposition composed = ComposeSaveList(plan.displayLines, recordKey_, fileStamp_,
+                                                     TextBytes(TextId::EmptyFieldMark));
     if (composed.badLine) {
         // Not reached for a checked plan; refuse rather than save a part.
         const std::size_t bad = *composed.badLine;

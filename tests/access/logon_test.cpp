@@ -19,7 +19,7 @@ const std::vector<Entry> kEntries = {
 };
 
 class LogonTest : public ::testing::Test {
-protected:
+  protected:
     FakePlatform fp;
 
     void SetUp() override {
@@ -58,7 +58,7 @@ protected:
 
     std::vector<QString> Messages() const { return fp.dialogs.Messages(); }
 
-private:
+  private:
     TextTable texts_;
 };
 
@@ -167,8 +167,7 @@ TEST_F(LogonTest, NewPasswordNeedsFiveBytesInBothHalves) {
         bool accepted;
     };
     const Case cases[] = {
-        {QStringLiteral("abcd"), false},
-        {QStringLiteral("abcde"), true},
+        {QStringLiteral("abcd"), false},   {QStringLiteral("abcde"), true},
         {QStringLiteral(" abcd "), false},  // blanks are cleaned away first
         {QStringLiteral("あい"), false},    // 4 bytes
         {QStringLiteral("あいう"), true},   // 6 bytes

@@ -42,8 +42,8 @@ TEST(LowerCp932, LowersAsciiAndFullWidthLatinOnly) {
         {Sj("Ｚ"), Sj("ｚ")},  // 82 79 -> 82 9A, the end of the range
         {Sj("ａｚ"), Sj("ａｚ")},
         {Sj("０９＠"), Sj("０９＠")},  // 82 4F, 82 58, 81 97: not letters
-        {Sj("ΑΩ"), Sj("ΑΩ")},  // other double-byte capitals stay
-        {Sj("ｱｲ"), Sj("ｱｲ")},  // half-width katakana
+        {Sj("ΑΩ"), Sj("ΑΩ")},          // other double-byte capitals stay
+        {Sj("ｱｲ"), Sj("ｱｲ")},          // half-width katakana
         // Trail bytes 41 ("A") and 5A ("Z") inside double-byte characters.
         {Sj("アセ"), Sj("アセ")},
         {Sj("アA"), Sj("アa")},
@@ -90,7 +90,7 @@ TEST(CheckNewPassword, ChecksInOrder) {
         {"abcd", "abcd", NewPasswordCheck::TooShort},
         {"abcde", "abcde", NewPasswordCheck::Ok},
         {Sj("あい"), Sj("あい"), NewPasswordCheck::TooShort},  // 4 bytes
-        {Sj("あいう"), Sj("あいう"), NewPasswordCheck::Ok},   // 6 bytes
+        {Sj("あいう"), Sj("あいう"), NewPasswordCheck::Ok},    // 6 bytes
         {longest, longest, NewPasswordCheck::Ok},
         {longest + "x", longest + "x", NewPasswordCheck::TooLong},
         {marker, marker, NewPasswordCheck::Reserved},

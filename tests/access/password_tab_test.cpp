@@ -1,11 +1,11 @@
 // The password tab as it looks and as the keyboard reaches it.
 #include <gtest/gtest.h>
 
-#include "access/password_steps.h"
-#include "app/clickable_label.h"
-
 #include <QApplication>
 #include <QScrollArea>
+
+#include "access/password_steps.h"
+#include "app/clickable_label.h"
 
 namespace bm {
 namespace {
@@ -31,8 +31,9 @@ TEST(PasswordTab, EveryControlHasItsCaption) {
         {"Label31", QStringLiteral("Enterキーで、再入力に移動します　")},
         {"Label28", QStringLiteral("再入力")},
         {"btnSettingLogOnPsswordReset", QStringLiteral("設定の解除")},
-        {"Label33", QStringLiteral("再入力は、入力時に” スペル・ミス ”で【　意図していないパスワード 】を"
-                                   "設定してしまう事態を防止するためです。")},
+        {"Label33",
+         QStringLiteral("再入力は、入力時に” スペル・ミス ”で【　意図していないパスワード 】を"
+                        "設定してしまう事態を防止するためです。")},
         {"Label50", QStringLiteral("※ 【 ログオン 】パスワードと、【 持ち出し 】パスワードは、” ")},
         {"Label51", QStringLiteral(" 一度に設定しない ")},
         {"Label52", QStringLiteral("”、で別々に設定てしてください。  ")},
@@ -46,14 +47,18 @@ TEST(PasswordTab, EveryControlHasItsCaption) {
         {"Label35", QStringLiteral("解除できません ")},
         {"Label42", QStringLiteral("。　何者かが、一時的に設定し、持ち出し後に、")},
         {"Label44",
-         QStringLiteral("解除できると、持ち出された痕跡がなくなってしまうので、これを防ぐためです。   ")},
+         QStringLiteral(
+             "解除できると、持ち出された痕跡がなくなってしまうので、これを防ぐためです。   ")},
         {"GroupBox3", QStringLiteral(" パスワード設定におけるアドバイス ")},
-        {"LabelTab03Close2", QStringLiteral("職場や家族のいる自宅、ネットブック等の携帯するＰＣには、設定"
-                                            "することをお奨めします。 ")},
-        {"Label24", QStringLiteral("１人暮らしの自宅でも、設定しておくと安心です。 （ 何者かが侵入して"
-                                   "盗み見るかもしれません　） ")},
-        {"Label25", QStringLiteral("パスワードは、メモする必要のない（ 忘れることのない ）人生の印象的"
-                                   "な言葉がお奨めです。 ")},
+        {"LabelTab03Close2",
+         QStringLiteral("職場や家族のいる自宅、ネットブック等の携帯するＰＣには、設定"
+                        "することをお奨めします。 ")},
+        {"Label24",
+         QStringLiteral("１人暮らしの自宅でも、設定しておくと安心です。 （ 何者かが侵入して"
+                        "盗み見るかもしれません　） ")},
+        {"Label25",
+         QStringLiteral("パスワードは、メモする必要のない（ 忘れることのない ）人生の印象的"
+                        "な言葉がお奨めです。 ")},
         {"LabelHidennresert",
          QStringLiteral("【 数字　】や【 特殊文字 】を混ぜておくと、類推が困難になります。　")},
     };
@@ -113,9 +118,9 @@ TEST(PasswordTab, TabKeyVisitsEntriesThenButtonsOfEachHalf) {
     FakePlatform fp;
     auto f = fp.Start();
     ShowPasswordTab(*f);
-    const char* order[] = {"EditSettingLogOnPssword1",   "EditSettingLogOnPssword2",
-                           "btnSettingLogOnPsswordSet",  "btnSettingLogOnPsswordReset",
-                           "EditSettingCSVOutPassword1", "EditSettingCSVOutPassword2",
+    const char* order[] = {"EditSettingLogOnPssword1",     "EditSettingLogOnPssword2",
+                           "btnSettingLogOnPsswordSet",    "btnSettingLogOnPsswordReset",
+                           "EditSettingCSVOutPassword1",   "EditSettingCSVOutPassword2",
                            "btnSettingLogOnCSVPasswordSet"};
     QWidget* page = f->PanelPageControlLeftTab03OwnPassword;
     std::vector<std::string> seen;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "sites/sjis.h"
@@ -17,6 +18,10 @@ struct CleanCase {
     std::string stripBlanks;      // add
     std::string stripSeparators;  // change
 };
+
+void PrintTo(const CleanCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.in);
+}
 
 // Bytes "＝" (81 81) then "@" (40): the last two bytes read 81 40 like an
 // ideographic space, but they are the trail of one character and an "@".
@@ -55,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         CleanCase{kFakeBlankEnd, kFakeBlankEnd, kFakeBlankEnd, kFakeBlankEnd},
         CleanCase{Sj("　") + kTrailBytes + Sj("　"), kTrailBytes, kTrailBytes, kTrailBytes},
         // "メ" is 83 81: with the "@" after it the bytes read 81 40 again.
-        CleanCase{Sj("メ@ b院"), Sj("メ@ b院"), Sj("メ@b院"), Sj("メ@b院")}));
+        CleanCase{Sj("メ@ b院"), Sj("メ@ b院"), Sj("メ@b院"), Sj("メ@b院")}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(Trim, RemovesBytesUpTo32AtBothEndsOnly) {
     EXPECT_EQ(Trim(std::string("\0\x01 a b\x1F\x20", 7)), "a b");

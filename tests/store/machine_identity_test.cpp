@@ -96,7 +96,7 @@ TEST(ReadMachineIdentityTest, TakesEveryValueAndMendsTheProductValues) {
     const auto id = ReadMachineIdentity(source);
     EXPECT_EQ(id.loginName, "taro");
     EXPECT_EQ(id.computerName, "MYPC");
-    EXPECT_EQ(id.hostAddress, "10.0.0.1");
+    EXPECT_TRUE(id.hostAddress.empty());  // read only for the hidden panel, when needed
     EXPECT_EQ(id.productName, "Windows_XP_Professional");
     EXPECT_EQ(id.productId, "55274-640-1011873-23081");
     EXPECT_EQ(id.productKey, "BBBBB-BBBBB-BBBBB-BBBBB-BBBBC");

@@ -38,6 +38,10 @@ struct NameCase {
     std::string out;
 };
 
+void PrintTo(const NameCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.in);
+}
+
 class ForceCsvExtensionTable : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(ForceCsvExtensionTable, ReplacesOrAdds) {
@@ -55,12 +59,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, ForceCsvExtensionTable,
                                            NameCase{"/home/u/.hidden", "/home/u/.hidden.csv"},
                                            NameCase{"/home/u/.a.txt", "/home/u/.a.csv"},
                                            NameCase{"list", "list.csv"},
-                                           NameCase{"/home/u/一覧.txt", "/home/u/一覧.csv"}));
+                                           NameCase{"/home/u/一覧.txt", "/home/u/一覧.csv"}),
+                         [](const auto& info) { return "case" + std::to_string(info.index); });
 
 struct LinesCase {
     std::string bytes;
     Lines lines;
 };
+
+void PrintTo(const LinesCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.bytes);
+}
 
 class ReadCsvLinesTable : public ::testing::TestWithParam<LinesCase> {};
 
@@ -76,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
                       LinesCase{"a\nb\rc\r\nd", {"a", "b", "c", "d"}},
                       LinesCase{"a\n\rb", {"a", "", "b"}}, LinesCase{"\r\n", {""}},
                       LinesCase{"a\r\n\r\n", {"a", ""}},
-                      LinesCase{std::string("a\0b\nc", 5), {std::string("a\0b", 3), "c"}}));
+                      LinesCase{std::string("a\0b\nc", 5), {std::string("a\0b", 3), "c"}}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(IsExpectedCsvHeader, FirstLineMustOccurWithinTheHeaderText) {
     EXPECT_TRUE(IsExpectedCsvHeader("Password", "Password"));
@@ -88,16 +98,17 @@ TEST(IsExpectedCsvHeader, FirstLineMustOccurWithinTheHeaderText) {
 }
 
 TEST(PlanImport, AnExportReadsBackAsTheSameList) {
+    const std::string mark = Sj("－－－");  // 81 7C three times
     const Lines lines{"99/12/31\t" + Sj("楽市楽座ショッピング") + "\thttp://x/\tTaro\t" +
                           Sj("銀行の口座番号、メモ等") + "\t739104",
-                      kMark + "\tA\t" + kMark + "\tu\t" + kMark + "\tp"};
+                      mark + "\tA\t" + mark + "\tu\t" + mark + "\tp"};
     const ImportPlan plan = PlanImport(BuildCsvText(lines), kHeaderText, kKey, kStamp);
     EXPECT_EQ(plan.status, ImportStatus::kReady);
     EXPECT_FALSE(plan.headerUnexpected);
     EXPECT_EQ(plan.displayLines, lines);
     EXPECT_FALSE(plan.problem.has_value());
     // And the lines save and list back unchanged.
-    const SaveComposition saved = ComposeSaveList(plan.displayLines, kKey, kStamp, kMark);
+    const SaveComposition saved = ComposeSaveList(plan.displayLines, kKey, kStamp, mark);
     EXPECT_EQ(ViewSiteListRules(saved.storedValues, kKey, kStamp).displayLines, lines);
 }
 

@@ -105,6 +105,10 @@ struct FolderCase {
     std::optional<std::string> out;
 };
 
+void PrintTo(const FolderCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(c.in);
+}
+
 class CleanFolderTextTable : public ::testing::TestWithParam<FolderCase> {};
 
 TEST_P(CleanFolderTextTable, CleansTheFolder) {
@@ -119,7 +123,8 @@ INSTANTIATE_TEST_SUITE_P(
         FolderCase{"/home/user/HTTP://x:y/", "/home/user/HTTP;/x;y/"},
         FolderCase{"/a:b/http://x:y/", "/a:b/http:/x:y/"},
         FolderCase{"/tmp/a?b|c*d/", "/tmp/a@b~c;d/"}, FolderCase{"/tmp/a///b/", "/tmp/a//b/"},
-        FolderCase{"", std::nullopt}, FolderCase{"  \t", std::nullopt}));
+        FolderCase{"", std::nullopt}, FolderCase{"  \t", std::nullopt}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST(ChangeFileExt, OnlyTheFilePartHasAnExtension) {
     EXPECT_EQ(ChangeFileExt("/p/Korvanblik121126.inf", ".pbu"), "/p/Korvanblik121126.pbu");

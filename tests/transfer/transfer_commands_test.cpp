@@ -22,14 +22,16 @@ const std::vector<Entry> kEntries = {
     {"ベータ銀行", "", "user2", "pass2word", "", ""},
 };
 
-std::string Cp(const QString& s) { return toCp932(s).value(); }
+std::string Cp(const QString& s) {
+    return toCp932(s).value();
+}
 
 bool OnlyOwnerReadWrite(const std::string& path) {
     return fs::status(path).permissions() == (fs::perms::owner_read | fs::perms::owner_write);
 }
 
 class TransferTest : public ::testing::Test {
-protected:
+  protected:
     FakePlatform fp;
     std::unique_ptr<TAMainForm> f;
 
@@ -55,8 +57,9 @@ protected:
     // The CSV line of each of kEntries, as the export writes it.
     std::vector<std::string> ExpectedCsvLines() const {
         const std::string m = Marker();
-        return {"26/12/31,Alpha,https://alpha.example/login,user1,memo1,pass1word",
-                m + "," + Cp(QStringLiteral("ベータ銀行")) + "," + m + ",user2," + m + ",pass2word"};
+        return {
+            "26/12/31,Alpha,https://alpha.example/login,user1,memo1,pass1word",
+            m + "," + Cp(QStringLiteral("ベータ銀行")) + "," + m + ",user2," + m + ",pass2word"};
     }
     std::string ExpectedCsv() const {
         std::string out = "Password\r\n";
@@ -99,7 +102,7 @@ protected:
         return fp.Start();
     }
 
-private:
+  private:
     TextTable texts_;
 };
 
@@ -142,10 +145,8 @@ TEST_F(TransferTest, ExportNameGetsTheCsvExtension) {
     Prepare(kEntries);
     fs::create_directory(fp.path("dir.v2"));
     const std::pair<const char*, const char*> names[] = {
-        {"plain.txt", "plain.csv"},
-        {"noext", "noext.csv"},
-        {"upper.CSV", "upper.csv"},
-        {"dir.v2/inner", "dir.v2/inner.csv"},
+        {"plain.txt", "plain.csv"},           {"noext", "noext.csv"},
+        {"upper.CSV", "upper.csv"},           {"dir.v2/inner", "dir.v2/inner.csv"},
         {"new/sub/made", "new/sub/made.csv"},  // missing folders are made
     };
     for (const auto& [chosen, written] : names) {
@@ -186,6 +187,21 @@ TEST_F(TransferTest, ShortAnswerIsRefusedAndAskedAgainWithIt) {
               QStringLiteral("持ち出しパスワード＞＞  ab  ＜＜"));
 }
 
+// An answer the code page cannot hold cannot be the password: the user is
+// told which character and asked again with what was typed.
+TEST_F(TransferTest, AnswerWithAForeignCharacterIsAskedAgain) {
+    Prepare(kEntries);
+    const QString typed = QStringLiteral("take\U0001F600out1");
+    fp.dialogs.inputAnswers = {typed, std::nullopt};
+    f->MenuFileSavePassword->trigger();
+    EXPECT_EQ(fp.dialogs.Messages(),
+              std::vector<QString>{T(TextId::MsgFieldNotCp932)
+                                       .arg(QStringLiteral("持ち出しパスワード"),
+                                            QStringLiteral("\U0001F600"))});
+    EXPECT_EQ(fp.dialogs.inputInitials, (std::deque<QString>{QString(), typed}));
+    EXPECT_EQ(Count(ShownBox::SaveFile), 0);
+}
+
 TEST_F(TransferTest, BlanksAroundTheAnswerAreIgnored) {
     Prepare(kEntries, QStringLiteral("abcde"));
     Export(QStringLiteral("   abcde \t"), Path("out.csv"));
@@ -199,12 +215,14 @@ TEST_F(TransferTest, WrongOrGivenUpAnswersStopTheCommand) {
             fp.dialogs.Clear();
             fp.dialogs.inputAnswers = {wrong, kTakeOut};
             command->trigger();
-            EXPECT_EQ(fp.dialogs.Messages(), std::vector<QString>{T(TextId::MsgTakeOutPasswordWrong)});
+            EXPECT_EQ(fp.dialogs.Messages(),
+                      std::vector<QString>{T(TextId::MsgTakeOutPasswordWrong)});
             EXPECT_EQ(Count(ShownBox::Input), 1);  // not offered again
             EXPECT_EQ(Count(ShownBox::SaveFile) + Count(ShownBox::OpenFile), 0);
         }
         // Cancelled, or nothing but blanks: given up without a word.
-        for (const std::optional<QString>& answer : {std::optional<QString>(), std::optional<QString>(QStringLiteral("   "))}) {
+        for (const std::optional<QString>& answer :
+             {std::optional<QString>(), std::optional<QString>(QStringLiteral("   "))}) {
             fp.dialogs.Clear();
             fp.dialogs.inputAnswers = {answer};
             command->trigger();
@@ -230,7 +248,8 @@ TEST_F(TransferTest, CancelledFirstPromptOnlyShowsTheNotice) {
 TEST_F(TransferTest, CommandsNeedTheRegisterTabAndEntries) {
     Prepare(kEntries);
     for (QAction* command : {f->MenuFileSavePassword, f->MenuFileOpenPassword, f->MenuFileBackup}) {
-        for (QWidget* page : {f->PageControlLeftTab01Input, f->PanelPageControlLeftTab03OwnPassword}) {
+        for (QWidget* page :
+             {f->PageControlLeftTab01Input, f->PanelPageControlLeftTab03OwnPassword}) {
             f->PageControlLeft->setCurrentWidget(page);
             fp.dialogs.Clear();
             command->trigger();
@@ -292,7 +311,8 @@ TEST_F(TransferTest, ExportThenImportGivesTheSameListNowAndAfterRestart) {
 }
 
 TEST_F(TransferTest, HeaderOnlyOrEmptyFileLeavesTheDataFileAlone) {
-    for (const std::string& content : {std::string("Password\r\n"), std::string(), std::string("Password")}) {
+    for (const std::string& content :
+         {std::string("Password\r\n"), std::string(), std::string("Password")}) {
         SCOPED_TRACE(content);
         f.reset();
         fs::remove(fp.dataFile());
@@ -327,7 +347,9 @@ TEST_F(TransferTest, UnexpectedFirstLineWarnsAndStillImports) {
     EXPECT_EQ(fp.dialogs.Messages(), std::vector<QString>{T(TextId::MsgCsvHeaderUnexpected)});
     const auto lines = Lines(*f, "ListBoxRegisterSite");
     ASSERT_EQ(lines.size(), 2u);
-    EXPECT_EQ(lines[0], QStringLiteral("26/12/31\tAlpha\thttps://alpha.example/login\tuser1\tmemo1\tpass1word"));
+    EXPECT_EQ(
+        lines[0],
+        QStringLiteral("26/12/31\tAlpha\thttps://alpha.example/login\tuser1\tmemo1\tpass1word"));
     auto g = NextStart();
     EXPECT_EQ(Lines(*g, "ListBoxTargetSite"), lines);
 }
@@ -348,8 +370,8 @@ TEST_F(TransferTest, BadLineChangesNothingAndIsNamed) {
     Prepare(kEntries);
     const std::string good = ExpectedCsvLines()[0];
     const std::string tooLongPassword(300, 'x');
-    SiteRecord longRecord{"Alpha", "https://alpha.example/login", "user1", tooLongPassword,
-                          "26/12/31", "memo1"};
+    SiteRecord longRecord{
+        "Alpha", "https://alpha.example/login", "user1", tooLongPassword, "26/12/31", "memo1"};
     const std::size_t excess =
         RecordTextUsedBytes(longRecord, f->recordKey(), f->fileStamp()) - kRecordTextSize;
     std::string hundredAndOne;
@@ -365,7 +387,8 @@ TEST_F(TransferTest, BadLineChangesNothingAndIsNamed) {
         {"five fields", good + "\r\n" + "a,b,c,d,e\r\n", 3, T(TextId::ImportWhatFieldCount).arg(5)},
         {"seven fields", "26/12/31,Al,pha,url,id,aux,pw\r\n", 2,
          T(TextId::ImportWhatFieldCount).arg(7)},
-        {"empty line", good + "\r\n\r\n" + good + "\r\n", 3, T(TextId::ImportWhatFieldCount).arg(0)},
+        {"empty line", good + "\r\n\r\n" + good + "\r\n", 3,
+         T(TextId::ImportWhatFieldCount).arg(0)},
         {"empty site name", good + "\r\n" + Marker() + ",,u,id,aux,pw\r\n", 3,
          T(TextId::ImportWhatEmpty).arg(QStringLiteral("サイト名"))},
         {"empty password", "e,s,u,id,aux,\r\n", 2,
@@ -378,8 +401,9 @@ TEST_F(TransferTest, BadLineChangesNothingAndIsNamed) {
          T(TextId::ImportWhatLeadingQuote).arg(QStringLiteral("URL"))},
         {"not code page 932", "e,s,u,id,a\xFD,pw\r\n", 2,
          T(TextId::ImportWhatInvalidText).arg(QStringLiteral("補助項目"))},
-        {"too long", "26/12/31,Alpha,https://alpha.example/login,user1,memo1," + tooLongPassword + "\r\n",
-         2, T(TextId::ImportWhatTooLong).arg(excess)},
+        {"too long",
+         "26/12/31,Alpha,https://alpha.example/login,user1,memo1," + tooLongPassword + "\r\n", 2,
+         T(TextId::ImportWhatTooLong).arg(excess)},
         {"101 entries", hundredAndOne, 102,
          T(TextId::ImportWhatTooManyEntries).arg(static_cast<int>(kMaxEntries))},
     };
@@ -461,7 +485,8 @@ TEST_F(TransferTest, BackupCopiesTheDataFileUnderTheStartDate) {
     f->MenuFileBackup->trigger();
     EXPECT_EQ(ReadBytes(backup), ReadBytes(fp.dataFile()));
     EXPECT_TRUE(OnlyOwnerReadWrite(backup));
-    EXPECT_EQ(fp.dialogs.Messages(), std::vector<QString>{BackupMessage(Path("Korvanblik261212.ibu"))});
+    EXPECT_EQ(fp.dialogs.Messages(),
+              std::vector<QString>{BackupMessage(Path("Korvanblik261212.ibu"))});
 
     // A second backup after a change replaces the first.
     AddEntries(*f, {{"Gamma", "", "user3", "pass3word", "", ""}});
@@ -490,8 +515,8 @@ TEST_F(TransferTest, BackupThatFailsIsReportedNotSaved) {
     f->MenuFileBackup->trigger();
     const auto messages = fp.dialogs.Messages();
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_TRUE(messages[0].startsWith(
-        T(TextId::MsgFileWriteFailed).section(QStringLiteral("%1"), 0, 0)));
+    EXPECT_TRUE(
+        messages[0].startsWith(T(TextId::MsgFileWriteFailed).section(QStringLiteral("%1"), 0, 0)));
     EXPECT_TRUE(messages[0].contains(fromNativePath(backup)));
     EXPECT_NE(messages[0], BackupMessage(fromNativePath(backup)));
 }
