@@ -103,8 +103,9 @@ public:
     bool CreateIni(const std::string& path);
     void LoadIniSettings(const std::string& path);
     void GetIni(const std::string& path);
-    // Writes fresh binding entries carrying the waiting passwords; false (and
-    // a message already shown) when the data file could not be written.
+    // Writes fresh binding entries carrying the waiting passwords; false when
+    // the data file could not be written (no message: the caller tells the
+    // user, with LastWriteError() as the reason).
     bool PutIni(const std::string& path);
     bool SaveIniSettings(const std::string& path);
     bool EraseSectionIni(const std::string& section);

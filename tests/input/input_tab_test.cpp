@@ -258,3 +258,16 @@ TEST_F(InputTabTest, TheLeftPanelTakesTheStoredWidth) {
 
 }  // namespace
 }  // namespace bm
+namespace bm { namespace {
+TEST_F(InputTabTest, ZZShot) {
+    f->resize(700, 450);
+    Select(InputList(), 0);
+    QApplication::processEvents();
+    f->grab().save("/tmp/shot_input.png");
+    GoTo(f->PageControlLeftTab02Regster);
+    Select(RegList(), 1);
+    QApplication::processEvents();
+    f->grab().save("/tmp/shot_reg.png");
+    qDebug() << f->minimumSizeHint() << f->minimumSize();
+}
+}}

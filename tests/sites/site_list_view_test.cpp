@@ -101,22 +101,36 @@ TEST_F(SiteListTest, StoredEntriesOfAnotherKeyOrStampAreLeftOut) {
     const struct {
         const char* what;
         std::string value;
-        bool recreate;
     } cases[] = {
         // Written on another computer or by another login: does not decipher here.
-        {"other key", StoredValue(other, "OTHERPCjiro", stamp), false},
-        // Not Base64 at all.
-        {"not base64", "!!!not-base64!!!", false},
-        {"bad length", StoredValue(other, key, stamp).substr(1), false},
-        // Right key, but made for another data file (last: the start then re-creates the file).
-        {"other stamp", StoredValue(other, key, "1101010000"), true},
+        {"other key", StoredValue(other, "OTHERPCjiro", stamp)},
+        // Not Base64 at all, or cut short.
+        {"not base64", "!!!not-base64!!!"},
+        {"bad length", StoredValue(other, key, stamp).substr(1)},
     };
     for (const auto& c : cases) {
         WriteSiteSection({StoredValue(mine, key, stamp), c.value, StoredValue(mine, key, stamp)});
         auto next = fp.Start();
         EXPECT_EQ(RegisterLinesOf(*next), (QStringList{mineLine, mineLine})) << c.what;
-        EXPECT_EQ(next->recreateFlag(), c.recreate) << c.what;
+        EXPECT_EQ(InputLinesOf(*next), (QStringList{mineLine, mineLine})) << c.what;
+        EXPECT_FALSE(next->recreateFlag()) << c.what;
     }
+
+    // Right key, but made for another data file: left out, and the flag is set.
+    const std::vector<std::string> withOtherStamp = {StoredValue(mine, key, stamp),
+                                                     StoredValue(other, key, "1101010000"),
+                                                     StoredValue(mine, key, stamp)};
+    f->SetStoredList(withOtherStamp);
+    f->ViewSiteList();
+    EXPECT_EQ(Lines(RegList()), (QStringList{mineLine, mineLine}));
+    EXPECT_EQ(Lines(InputList()), (QStringList{mineLine, mineLine}));
+    EXPECT_TRUE(f->recreateFlag());
+    // At a start the flag re-creates the data file, so nothing is listed.
+    WriteSiteSection(withOtherStamp);
+    auto next = fp.Start();
+    EXPECT_TRUE(next->recreateFlag());
+    EXPECT_TRUE(RegisterLinesOf(*next).isEmpty());
+    EXPECT_TRUE(SiteKeys().empty());
 }
 
 TEST_F(SiteListTest, AnEntryWithoutAStampIsListedWhenItsKeyMatches) {
