@@ -124,6 +124,7 @@ void PrintTable(const RatioReporter& r, const std::vector<RatioGoal>& goals) {
 int RunBenchmarksWithRatios(int argc, char** argv, const std::vector<RatioGoal>& goals) {
     std::vector<std::string> extra;
     if (!HasFlag(argc, argv, "--benchmark_repetitions")) extra.push_back("--benchmark_repetitions=15");
+    if (!HasFlag(argc, argv, "--benchmark_min_time")) extra.push_back("--benchmark_min_time=0.2");
     if (!HasFlag(argc, argv, "--benchmark_enable_random_interleaving"))
         extra.push_back("--benchmark_enable_random_interleaving=true");
     std::vector<char*> args;

@@ -19,8 +19,9 @@ struct RatioGoal {
 };
 
 // Runs the registered benchmarks and prints the ratio table. Unless given
-// on the command line, runs 15 repetitions in random interleaved order so
-// that a slow phase of the machine does not fall on one side only.
+// on the command line, runs 15 repetitions of at least 0.2 s each, in
+// random interleaved order so that a slow phase of the machine does not
+// fall on one side only.
 int RunBenchmarksWithRatios(int argc, char** argv, const std::vector<RatioGoal>& goals);
 
 }  // namespace bm::bench

@@ -446,77 +446,25 @@ void DecryptBlock(const KeySchedule& ks, const std::uint8_t in[16], std::uint8_t
 void Cfb8Encrypt(const KeySchedule& ks, std::uint8_t reg[16], const std::uint8_t* in,
                  std::uint8_t* out, std::size_t n) {
     // Each byte waits for the previous one, so this is a chain of block
-    // encryptions and its length is what counts. Three things shorten it:
-    // - only the first output byte is needed, which is fixed after fifteen
-    //   rounds, the last of them half done;
-    // - round 0 reads input words 0 and 1 only, and the newest byte sits in
-    //   word 3: round 0 runs on the 15 older bytes (so it overlaps the
-    //   previous block) and the newest byte's share is XORed in after it;
-    // - that share comes straight from the last round's sum, without
-    //   forming the byte first.
-    // The register is read from a window over (register || output), whose
-    // bytes other than the newest were written a block or more earlier.
-    BM_TF_TABLES(ks);
-    constexpr std::size_t kChunk = 256;
-    std::uint8_t buf[16 + kChunk];
-    std::memcpy(buf, reg, 16);
-    // rol(byte << 24, 1): the newest byte's place in word 3 after round 0's
-    // rotate, as it would come out of the last round.
-    std::uint32_t late = Ror(buf[15], 7);
-    while (n > 0) {
-        const std::size_t m = n < kChunk ? n : kChunk;
-        for (std::size_t i = 0; i < m; ++i) {
-            const std::uint8_t* r = buf + i;
-            std::uint32_t a = Load32(r) ^ K[0], b = Load32(r + 4) ^ K[1], c = Load32(r + 8) ^ K[2];
-            std::uint32_t d = (Load32(r + 11) >> 8) ^ K[3];  // bytes 12-14; byte 15 is `late`
-            BM_TF_ENC_ROUND(0, a, b, c, d);
-            d ^= late;
-
-            // Round 1: c (from round 0) is ready long before d, so the keys
-            // are added to the t0 side.
-            {
-                const std::uint32_t t0 = BM_TF_G0(c);
-                std::uint32_t u = t0 + K[10], v = t0 + K[11];
-                BM_TF_PIN(u);
-                BM_TF_PIN(v);
-                const std::uint32_t t1 = BM_TF_G1(d);
-                a = Ror(a ^ (u + t1), 1);
-                b = Rol(b, 1) ^ (v + 2 * t1);
-            }
-            BM_TF_ENC_ROUND(2, a, b, c, d);
-            BM_TF_ENC_ROUND(3, c, d, a, b);
-            BM_TF_ENC_ROUND(4, a, b, c, d);
-            BM_TF_ENC_ROUND(5, c, d, a, b);
-            BM_TF_ENC_ROUND(6, a, b, c, d);
-            BM_TF_ENC_ROUND(7, c, d, a, b);
-            BM_TF_ENC_ROUND(8, a, b, c, d);
-            BM_TF_ENC_ROUND(9, c, d, a, b);
-            BM_TF_ENC_ROUND(10, a, b, c, d);
-            BM_TF_ENC_ROUND(11, c, d, a, b);
-            BM_TF_ENC_ROUND(12, a, b, c, d);
-            BM_TF_ENC_ROUND(13, c, d, a, b);
-
-            // Half of round 14: the output byte is bits 1-8 of c ^ f, XORed
-            // with the whitening key's low byte and the plain byte; both
-            // are folded into c beforehand (shifted up by one), leaving one
-            // XOR after f.
-            std::uint32_t cp = c ^ (((in[i] ^ K[4]) & 0xff) << 1);
-            BM_TF_PIN(cp);
-            std::uint32_t u = BM_TF_G1(b) + K[36];
-            BM_TF_PIN(u);
-            const std::uint32_t x = cp ^ (BM_TF_G0(a) + u);
-            const auto ct = static_cast<std::uint8_t>(x >> 1);
-            out[i] = ct;
-            buf[16 + i] = ct;
-            late = Ror(x & 0x1fe, 8);
-        }
-        std::memmove(buf, buf + m, 16);
-        in += m;
-        out += m;
-        n -= m;
+    // encryptions and its length is what counts. Only the first output
+    // byte is needed, which is fixed after fifteen rounds. The feedback
+    // register lives in four words; shifting it by one byte is a funnel
+    // shift of the words, so nothing goes through memory, and round 0 of
+    // the next block (which reads words 0 and 1, known a block ahead)
+    // overlaps the current block.
+    std::uint32_t w0 = Load32(reg), w1 = Load32(reg + 4), w2 = Load32(reg + 8), w3 = Load32(reg + 12);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t c = in[i] ^ EncryptFirstByte(ks, w0, w1, w2, w3);
+        out[i] = static_cast<std::uint8_t>(c);
+        w0 = (w0 >> 8) | (w1 << 24);
+        w1 = (w1 >> 8) | (w2 << 24);
+        w2 = (w2 >> 8) | (w3 << 24);
+        w3 = (w3 >> 8) | (c << 24);
     }
-    std::memcpy(reg, buf, 16);
-    SecureWipe(buf, sizeof buf);
+    Store32(reg, w0);
+    Store32(reg + 4, w1);
+    Store32(reg + 8, w2);
+    Store32(reg + 12, w3);
 }
 
 void Cfb8Decrypt(const KeySchedule& ks, std::uint8_t reg[16], const std::uint8_t* in,
@@ -527,7 +475,7 @@ void Cfb8Decrypt(const KeySchedule& ks, std::uint8_t reg[16], const std::uint8_t
     // Three blocks at a time fill the machine best here; with four, the
     // sixteen state words no longer fit in registers.
     constexpr std::size_t kLanes = 3;
-    constexpr std::size_t kChunk = 256;
+    constexpr std::size_t kChunk = kLanes * 128;  // a whole record in one piece
     std::uint8_t buf[16 + kChunk];
     std::memcpy(buf, reg, 16);
     while (n > 0) {
@@ -535,8 +483,12 @@ void Cfb8Decrypt(const KeySchedule& ks, std::uint8_t reg[16], const std::uint8_t
         std::memcpy(buf + 16, in, m);
         std::size_t i = 0;
         for (; i + kLanes <= m; i += kLanes) {
+            // An opaque base for tables and keys keeps the compiler from
+            // holding one register per table; the lanes need them all.
+            const KeySchedule* kp = &ks;
+            __asm__("" : "+r"(kp));
             std::uint8_t o[kLanes];
-            EncryptFirstBytes<kLanes>(ks, buf + i, o);
+            EncryptFirstBytes<kLanes>(*kp, buf + i, o);
             for (std::size_t j = 0; j < kLanes; ++j) out[i + j] = static_cast<std::uint8_t>(buf[16 + i + j] ^ o[j]);
         }
         for (; i < m; ++i) {

@@ -33,12 +33,13 @@ void TAMainForm::OpenInDefaultBrowser(const QString& url) {
     if (command.isEmpty()) return;
     // Paths are native text; a double quote is the same byte in it.
     const QByteArray utf8 = command.toUtf8();
-    const std::string program =
-        ProgramPathFromCommand(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    const std::string program = ProgramPathFromCommand(
+        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
     // A command whose program path is not quoted names no program.
     if (program.empty()) return;
-    platform_.launcher->ShellOpen(QString::fromUtf8(program.data(), static_cast<qsizetype>(program.size())),
-                                  url, /*maximized=*/true);
+    platform_.launcher->ShellOpen(
+        QString::fromUtf8(program.data(), static_cast<qsizetype>(program.size())), url,
+        /*maximized=*/true);
     platform_.launcher->MaximizeFrame(QStringLiteral("IEFrame"));
 }
 

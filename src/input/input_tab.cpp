@@ -143,25 +143,29 @@ void TAMainForm::BuildInputTab(QWidget* page) {
     // ---- Left: buttons ----
     QWidget* left = t.PanelTab01Input;
     t.btnClose = MakeButton(left, "btnClose", QStringLiteral("終了"), {8, 8, 49, 25}, false);
-    t.btnInputClear = MakeButton(left, "btnInputClear", QStringLiteral("クリア"), {64, 8, 49, 25}, true);
-    t.LabelTakeOutPassword =
-        MakeLabel(left, QStringLiteral("持出しﾊﾟｽﾜｰﾄﾞが設定されています"), 120, 16, "LabelTakeOutPassword");
+    t.btnInputClear =
+        MakeButton(left, "btnInputClear", QStringLiteral("クリア"), {64, 8, 49, 25}, true);
+    t.LabelTakeOutPassword = MakeLabel(left, QStringLiteral("持出しﾊﾟｽﾜｰﾄﾞが設定されています"), 120,
+                                       16, "LabelTakeOutPassword");
     SetRed(t.LabelTakeOutPassword);
     SetBold(t.LabelTakeOutPassword);
     t.LabelTakeOutPassword->adjustSize();
     t.LabelTakeOutPassword->hide();
     t.LabelButtonClick = MakeLabel(
-        left, QStringLiteral("以下（ ↓ ）の【 ボタン 】をｸﾘｯｸすると、ボタンのｷｬﾌﾟｼｮﾝがｸﾘｯﾌﾟﾎﾞｰﾄﾞに"), 8, 40,
-        "LabelButtonClick");
+        left,
+        QStringLiteral("以下（ ↓ ）の【 ボタン 】をｸﾘｯｸすると、ボタンのｷｬﾌﾟｼｮﾝがｸﾘｯﾌﾟﾎﾞｰﾄﾞに"), 8,
+        40, "LabelButtonClick");
     t.LabelBacckdoor = new ClickableLabel(QStringLiteral("ｺﾋﾟｰされます。"), left);
     t.LabelBacckdoor->setObjectName(QStringLiteral("LabelBacckdoor"));
     t.LabelBacckdoor->move(364, 40);
     t.LabelBacckdoor->adjustSize();
 
-    t.btnUserName = MakeButton(left, "btnUserName", QStringLiteral("ＩＤ（ ﾕｰｻﾞ名 ）をｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ"),
-                               {8, 64, 209, 25}, true);
-    t.btnPassword = MakeButton(left, "btnPassword", QStringLiteral("ﾊﾟｽﾜｰﾄﾞをｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ       "),
-                               {8, 96, 209, 25}, true);
+    t.btnUserName =
+        MakeButton(left, "btnUserName", QStringLiteral("ＩＤ（ ﾕｰｻﾞ名 ）をｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ"),
+                   {8, 64, 209, 25}, true);
+    t.btnPassword =
+        MakeButton(left, "btnPassword", QStringLiteral("ﾊﾟｽﾜｰﾄﾞをｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ       "),
+                   {8, 96, 209, 25}, true);
     t.btntAux = MakeButton(left, "btntAux", QStringLiteral("補助をｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ         "),
                            {8, 128, 209, 25}, true);
     t.btnInputIE = new QToolButton(left);
@@ -178,10 +182,12 @@ void TAMainForm::BuildInputTab(QWidget* page) {
     t.btnInputIE->setAccessibleName(QStringLiteral("選択したサイトをブラウザで開く"));
     t.btnInputIE->setToolTip(QStringLiteral("選択したサイトをブラウザで開く"));
     t.btnInputIE->setFocusPolicy(Qt::StrongFocus);
-    t.btnURL = MakeButton(left, "btnURL", QStringLiteral("URLをｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ "), {40, 160, 177, 25}, true);
+    t.btnURL = MakeButton(left, "btnURL", QStringLiteral("URLをｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ "),
+                          {40, 160, 177, 25}, true);
     for (QPushButton* b : {t.btnUserName, t.btnPassword, t.btntAux, t.btnURL}) AlignCaptionLeft(b);
     // The captions change with the chosen site; say what each button does.
-    t.btnUserName->setAccessibleDescription(QStringLiteral("ID（ ユーザ名 ）をクリップボードへコピー"));
+    t.btnUserName->setAccessibleDescription(
+        QStringLiteral("ID（ ユーザ名 ）をクリップボードへコピー"));
     t.btnPassword->setAccessibleDescription(QStringLiteral("パスワードをクリップボードへコピー"));
     t.btntAux->setAccessibleDescription(QStringLiteral("補助項目をクリップボードへコピー"));
     t.btnURL->setAccessibleDescription(QStringLiteral("URLをクリップボードへコピー"));
@@ -214,7 +220,8 @@ void TAMainForm::BuildInputTab(QWidget* page) {
     t.CheckBoxLogOnPasswordVisible->adjustSize();
     t.CheckBoxLogOnPassWordLowercase =
         new QCheckBox(QStringLiteral("ﾊﾟｽﾜｰﾄﾞをすべて【 小文字 】として比較する  "), g);
-    t.CheckBoxLogOnPassWordLowercase->setObjectName(QStringLiteral("CheckBoxLogOnPassWordLowercase"));
+    t.CheckBoxLogOnPassWordLowercase->setObjectName(
+        QStringLiteral("CheckBoxLogOnPassWordLowercase"));
     t.CheckBoxLogOnPassWordLowercase->move(8, 112);
     t.CheckBoxLogOnPassWordLowercase->adjustSize();
     t.EditLogoOnPassword->installEventFilter(this);
@@ -228,19 +235,27 @@ void TAMainForm::BuildInputTab(QWidget* page) {
     t.LabelLoginname = MakeLabel(info, QStringLiteral("LabelLoginname"), 8, 36, "LabelLoginname");
     t.LabelPCName = MakeLabel(info, QStringLiteral("LabelPCName"), 8, 54, "LabelPCName");
     t.LabelThisPC = MakeLabel(info, QStringLiteral("LabelThisPC"), 8, 72, "LabelThisPC");
-    t.LabelOgOnPassword = MakeLabel(info, QStringLiteral("LabelOgOnPassword"), 8, 90, "LabelOgOnPassword");
-    t.LabelCSVOutPassword = MakeLabel(info, QStringLiteral("LabelCSVOutPassword"), 8, 108, "LabelCSVOutPassword");
+    t.LabelOgOnPassword =
+        MakeLabel(info, QStringLiteral("LabelOgOnPassword"), 8, 90, "LabelOgOnPassword");
+    t.LabelCSVOutPassword =
+        MakeLabel(info, QStringLiteral("LabelCSVOutPassword"), 8, 108, "LabelCSVOutPassword");
     t.LabelOwnrerKey = MakeLabel(info, QStringLiteral("OwnrerKey"), 8, 126, "LabelOwnrerKey");
     t.GroupBoxPCInfo->hide();
 
     // ---- Keyboard order: as the controls stand ----
-    QWidget* order[] = {t.btnClose,           t.btnInputClear,
-                        t.btnUserName,        t.btnPassword,
-                        t.btntAux,            t.btnInputIE,
-                        t.btnURL,             t.EditLogoOnPassword,
-                        t.CheckBoxLogOnPasswordVisible, t.CheckBoxLogOnPassWordLowercase,
+    QWidget* order[] = {t.btnClose,
+                        t.btnInputClear,
+                        t.btnUserName,
+                        t.btnPassword,
+                        t.btntAux,
+                        t.btnInputIE,
+                        t.btnURL,
+                        t.EditLogoOnPassword,
+                        t.CheckBoxLogOnPasswordVisible,
+                        t.CheckBoxLogOnPassWordLowercase,
                         t.ListBoxTargetSite};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
 
     t.SetPanelWidth(300);
 
@@ -256,7 +271,8 @@ void TAMainForm::BuildInputTab(QWidget* page) {
     connect(t.ListBoxTargetSite, &QListWidget::itemSelectionChanged, this, [this] {
         if (!input->quietSelection) ListBoxTargetSiteClick();
     });
-    connect(t.ListBoxTargetSite, &QListWidget::itemClicked, this, [this] { ListBoxTargetSiteClick(); });
+    connect(t.ListBoxTargetSite, &QListWidget::itemClicked, this,
+            [this] { ListBoxTargetSiteClick(); });
 }
 
 bool TAMainForm::InputTabKeyFilter(QObject* watched, QKeyEvent* event) {
@@ -287,9 +303,11 @@ void TAMainForm::ListBoxTargetSiteClick() {
     if (const std::optional<std::string> masked = MaskedPasswordCaption(chosen_.password))
         input->btnPassword->setText(captionPrefix_ + fromCp932(*masked));
     const std::string url = UrlCaptionText(chosen_.url);
-    input->btnURL->setText(url.empty() ? Text(TextId::CaptionUrlDefault) : captionPrefix_ + fromCp932(url));
+    input->btnURL->setText(url.empty() ? Text(TextId::CaptionUrlDefault)
+                                       : captionPrefix_ + fromCp932(url));
     const std::string aux = TrimBlanks(Trim(chosen_.aux));
-    input->btntAux->setText(aux.empty() ? Text(TextId::CaptionAuxDefault) : captionPrefix_ + fromCp932(aux));
+    input->btntAux->setText(aux.empty() ? Text(TextId::CaptionAuxDefault)
+                                        : captionPrefix_ + fromCp932(aux));
 }
 
 namespace {

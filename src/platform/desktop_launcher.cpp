@@ -20,11 +20,21 @@ std::string UnescapeValue(std::string_view value) {
         }
         const char n = value[++i];
         switch (n) {
-            case 's': out += ' '; break;
-            case 'n': out += '\n'; break;
-            case 't': out += '\t'; break;
-            case 'r': out += '\r'; break;
-            case '\\': out += '\\'; break;
+            case 's':
+                out += ' ';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            case '\\':
+                out += '\\';
+                break;
             default:  // not a general escape: left for the Exec quoting rules
                 out += '\\';
                 out += n;
@@ -37,12 +47,16 @@ std::string UnescapeValue(std::string_view value) {
 namespace {
 
 std::string_view TrimAscii(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+        s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+        s.remove_suffix(1);
     return s;
 }
 
-bool IsFileOrUrlCode(char c) { return c == 'u' || c == 'U' || c == 'f' || c == 'F'; }
+bool IsFileOrUrlCode(char c) {
+    return c == 'u' || c == 'U' || c == 'f' || c == 'F';
+}
 
 bool NeedsQuotes(const std::string& arg) {
     return arg.empty() || arg.find_first_of(" \t\n\"'\\`$") != std::string::npos;
@@ -159,7 +173,8 @@ std::vector<std::string> ExpandFieldCodes(const std::vector<std::string>& args,
 std::vector<std::string> DesktopIdPaths(const std::string& desktopId) {
     std::vector<std::string> paths{desktopId};
     std::string path = desktopId;
-    for (std::size_t pos = path.find('-'); pos != std::string::npos; pos = path.find('-', pos + 1)) {
+    for (std::size_t pos = path.find('-'); pos != std::string::npos;
+         pos = path.find('-', pos + 1)) {
         path[pos] = '/';
         paths.push_back(path);
     }
@@ -274,7 +289,8 @@ void DesktopLauncher::ShellOpen(const QString& program, const QString& parameter
         return;
     }
     if (lastBrowser_ && program == lastBrowser_->program) {
-        env_.startDetached(program, ToQt(desktop::ExpandFieldCodes(lastBrowser_->args, ToUtf8(parameter))));
+        env_.startDetached(program,
+                           ToQt(desktop::ExpandFieldCodes(lastBrowser_->args, ToUtf8(parameter))));
         return;
     }
     env_.startDetached(program, {parameter});

@@ -53,7 +53,7 @@ std::string QuotedCommand(const std::string& programPath, const std::vector<std:
 }  // namespace desktop
 
 class DesktopLauncher : public Launcher {
-public:
+  public:
     // What the launcher takes from the desktop; the defaults ask the real
     // one, tests put in their own.
     struct Environment {
@@ -78,7 +78,7 @@ public:
 
     static Environment SystemEnvironment();
 
-private:
+  private:
     // The browser's Exec line, to start it with its own options when the
     // program of the registered command is opened.
     struct Browser {

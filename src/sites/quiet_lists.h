@@ -9,7 +9,7 @@
 namespace bm {
 
 class QuietLists {
-public:
+  public:
     explicit QuietLists(TAMainForm& form)
         : form_(form), regWas_(form.reg->quietSelection), inputWas_(form.input->quietSelection) {
         form_.reg->quietSelection = true;
@@ -22,7 +22,7 @@ public:
     QuietLists(const QuietLists&) = delete;
     QuietLists& operator=(const QuietLists&) = delete;
 
-private:
+  private:
     TAMainForm& form_;
     bool regWas_;
     bool inputWas_;

@@ -13,8 +13,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QSplitter>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <optional>
@@ -43,7 +43,7 @@ namespace {
 // Building
 
 constexpr int kLeftPanelWidth = 500;
-constexpr int kLeftPanelHeight = 612;
+constexpr int kLeftPanelHeight = 634;
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, const char* name = nullptr) {
     auto* l = new QLabel(text, parent);
@@ -143,12 +143,18 @@ QToolButton* MakeSmallButton(QWidget* parent, const char* name, SmallKind kind,
 // The fields as their labels name them in messages.
 QString FieldName(EntryField field) {
     switch (field) {
-        case EntryField::kSiteName: return QStringLiteral("サイト名");
-        case EntryField::kUrl: return QStringLiteral("URL");
-        case EntryField::kId: return QStringLiteral("ID（ ユーザ名 ）");
-        case EntryField::kPassword: return QStringLiteral("パスワード");
-        case EntryField::kExpiration: return QStringLiteral("パスワード有効期限");
-        case EntryField::kAux: return QStringLiteral("補助項目");
+        case EntryField::kSiteName:
+            return QStringLiteral("サイト名");
+        case EntryField::kUrl:
+            return QStringLiteral("URL");
+        case EntryField::kId:
+            return QStringLiteral("ID（ ユーザ名 ）");
+        case EntryField::kPassword:
+            return QStringLiteral("パスワード");
+        case EntryField::kExpiration:
+            return QStringLiteral("パスワード有効期限");
+        case EntryField::kAux:
+            return QStringLiteral("補助項目");
     }
     return {};
 }
@@ -179,8 +185,7 @@ std::optional<SiteRecord> ReadRegisterFields(TAMainForm& form, EditMode mode) {
         QString bad;
         std::optional<std::string> bytes = toCp932(s.edit->text(), &bad);
         if (!bytes) {
-            form.NormalMessage(
-                form.Text(TextId::MsgFieldNotCp932).arg(FieldName(s.field), bad));
+            form.NormalMessage(form.Text(TextId::MsgFieldNotCp932).arg(FieldName(s.field), bad));
             return std::nullopt;
         }
         *s.out = std::move(*bytes);
@@ -272,7 +277,9 @@ void LevelInputList(TAMainForm& form) {
     Quietly(form, [&] { SetSiteLines(form.input->ListBoxTargetSite, lines); });
 }
 
-QString FromBytes(const std::string& bytes) { return fromCp932(bytes); }
+QString FromBytes(const std::string& bytes) {
+    return fromCp932(bytes);
+}
 
 }  // namespace
 
@@ -312,16 +319,19 @@ void TAMainForm::BuildRegisterTab(QWidget* page) {
     QWidget* left = t.PanelRegisterLeft;
 
     // ---- Buttons ----
-    t.btnRegisterClose = MakeButton(left, "btnRegisterClose", QStringLiteral("終了"), {8, 8, 49, 25});
-    t.btnRegisterClear = MakeButton(left, "btnRegisterClear", QStringLiteral("クリア"), {64, 8, 49, 25});
+    t.btnRegisterClose =
+        MakeButton(left, "btnRegisterClose", QStringLiteral("終了"), {8, 8, 49, 25});
+    t.btnRegisterClear =
+        MakeButton(left, "btnRegisterClear", QStringLiteral("クリア"), {64, 8, 49, 25});
     t.btnRegister = MakeButton(left, "btnRegister", QStringLiteral("新規追加"), {120, 8, 81, 25});
-    t.btnRegsisterSave =
-        MakeButton(left, "btnRegsisterSave", QStringLiteral("登録サイト一覧の保存"), {208, 8, 153, 25});
+    t.btnRegsisterSave = MakeButton(left, "btnRegsisterSave",
+                                    QStringLiteral("登録サイト一覧の保存"), {208, 8, 153, 25});
     t.btnRegisterCorrect =
         MakeButton(left, "btnRegisterCorrect", QStringLiteral("登録内容変更"), {120, 40, 81, 25});
     t.btnDelete = MakeButton(left, "btnDelete", QStringLiteral("削除"), {208, 40, 49, 25});
-    t.btnRegsistertemporallyChange = MakeButton(left, "btnRegsistertemporallyChange",
-                                                QStringLiteral("一時的に行順序の変更"), {264, 40, 153, 25});
+    t.btnRegsistertemporallyChange =
+        MakeButton(left, "btnRegsistertemporallyChange", QStringLiteral("一時的に行順序の変更"),
+                   {264, 40, 153, 25});
 
     Sentence(left, 8, 76,
              {new QLabel(QStringLiteral("キー・ロガー対策には    ")),
@@ -341,19 +351,23 @@ void TAMainForm::BuildRegisterTab(QWidget* page) {
         int y;
     };
     const Row rows[] = {
-        {&t.EditRegisterSiteName, &t.LabelRegisterSiteName, "EditRegisterSiteName", "LabelRegisterSiteName",
-         QStringLiteral("サイト名： "), QStringLiteral("楽市楽座ショッピング"), true, true, 100},
-        {&t.EditRegisterURL, &t.LabelRegisterURL, "EditRegisterURL", "LabelRegisterURL", QStringLiteral("URL："),
-         QStringLiteral("https://www.rakuichi-rakuza.example.jp/"), false, false, 144},
+        {&t.EditRegisterSiteName, &t.LabelRegisterSiteName, "EditRegisterSiteName",
+         "LabelRegisterSiteName", QStringLiteral("サイト名： "),
+         QStringLiteral("楽市楽座ショッピング"), true, true, 100},
+        {&t.EditRegisterURL, &t.LabelRegisterURL, "EditRegisterURL", "LabelRegisterURL",
+         QStringLiteral("URL："), QStringLiteral("https://www.rakuichi-rakuza.example.jp/"), false,
+         false, 144},
         {&t.EditRegisterIDUser, &t.LabelRegisterIDUser, "EditRegisterIDUser", "LabelRegisterIDUser",
          QStringLiteral("ID（ ユーザ名 ）： "), QStringLiteral("TaroExample"), true, false, 176},
-        {&t.EditRegisterPassword, &t.LabelRegisterPassword, "EditRegisterPassword", "LabelRegisterPassword",
-         QStringLiteral("パスワード： "), QStringLiteral("739104"), true, false, 208},
+        {&t.EditRegisterPassword, &t.LabelRegisterPassword, "EditRegisterPassword",
+         "LabelRegisterPassword", QStringLiteral("パスワード： "), QStringLiteral("739104"), true,
+         false, 208},
         {&t.EditRegisterAux, &t.LabelRegisterAux, "EditRegisterAux", "LabelRegisterAux",
-         QStringLiteral("補助項目"), QStringLiteral("銀行の口座番号、２番目のパスワード、メモ等"), false, true, 240},
+         QStringLiteral("補助項目"), QStringLiteral("銀行の口座番号、２番目のパスワード、メモ等"),
+         false, true, 240},
         {&t.EditRegisterExpiration, &t.LabelRegisterExpiration, "EditRegisterExpiration",
-         "LabelRegisterExpiration", QStringLiteral("パスワード有効期限"), QStringLiteral("99/12/31"), false, false,
-         272},
+         "LabelRegisterExpiration", QStringLiteral("パスワード有効期限"),
+         QStringLiteral("99/12/31"), false, false, 272},
     };
     for (const Row& row : rows) {
         auto* edit = new QLineEdit(row.initial, left);
@@ -367,8 +381,8 @@ void TAMainForm::BuildRegisterTab(QWidget* page) {
         *row.edit = edit;
         *row.label = label;
     }
-    t.LabelRegisterSiteNameExample =
-        MakeLabel(left, QStringLiteral("（ 例：「楽屋ネット」）"), 8, 122, "LabelRegisterSiteNameExample");
+    t.LabelRegisterSiteNameExample = MakeLabel(left, QStringLiteral("（ 例：「楽屋ネット」）"), 8,
+                                               122, "LabelRegisterSiteNameExample");
     Sentence(left, 160, 302,
              {Red(new QLabel(QStringLiteral("*")), true), new QLabel(QStringLiteral(" 必須"))});
 
@@ -376,19 +390,28 @@ void TAMainForm::BuildRegisterTab(QWidget* page) {
     const auto small = [&](const char* name, SmallKind kind, EntryField field, int x, int y) {
         return MakeSmallButton(left, name, kind, FieldName(field), {x, y, 30, 24});
     };
-    t.sbRegisterSitenameCOPY = small("sbRegisterSitenameCOPY", SmallKind::Copy, EntryField::kSiteName, 404, 100);
-    t.sbRegisterSitenamePaste = small("sbRegisterSitenamePaste", SmallKind::Paste, EntryField::kSiteName, 436, 100);
+    t.sbRegisterSitenameCOPY =
+        small("sbRegisterSitenameCOPY", SmallKind::Copy, EntryField::kSiteName, 404, 100);
+    t.sbRegisterSitenamePaste =
+        small("sbRegisterSitenamePaste", SmallKind::Paste, EntryField::kSiteName, 436, 100);
     t.sbRegisterURLCOPY = small("sbRegisterURLCOPY", SmallKind::Copy, EntryField::kUrl, 404, 144);
-    t.sbRegisterURLPaste = small("sbRegisterURLPaste", SmallKind::Paste, EntryField::kUrl, 436, 144);
-    t.sbRegisterURLClear = small("sbRegisterURLClear", SmallKind::Clear, EntryField::kUrl, 468, 144);
-    t.sbRegisterIDUserCOPY = small("sbRegisterIDUserCOPY", SmallKind::Copy, EntryField::kId, 404, 176);
-    t.sbRegisterIDUserPaste = small("sbRegisterIDUserPaste", SmallKind::Paste, EntryField::kId, 436, 176);
-    t.sbRegisterPasswordCOPY = small("sbRegisterPasswordCOPY", SmallKind::Copy, EntryField::kPassword, 404, 208);
+    t.sbRegisterURLPaste =
+        small("sbRegisterURLPaste", SmallKind::Paste, EntryField::kUrl, 436, 144);
+    t.sbRegisterURLClear =
+        small("sbRegisterURLClear", SmallKind::Clear, EntryField::kUrl, 468, 144);
+    t.sbRegisterIDUserCOPY =
+        small("sbRegisterIDUserCOPY", SmallKind::Copy, EntryField::kId, 404, 176);
+    t.sbRegisterIDUserPaste =
+        small("sbRegisterIDUserPaste", SmallKind::Paste, EntryField::kId, 436, 176);
+    t.sbRegisterPasswordCOPY =
+        small("sbRegisterPasswordCOPY", SmallKind::Copy, EntryField::kPassword, 404, 208);
     t.sbRegisterPasswordPaste =
         small("sbRegisterPasswordPaste", SmallKind::Paste, EntryField::kPassword, 436, 208);
     t.sbRegisterAuxCOPY = small("sbRegisterAuxCOPY", SmallKind::Copy, EntryField::kAux, 404, 240);
-    t.sbRegisterAuxPaste = small("sbRegisterAuxPaste", SmallKind::Paste, EntryField::kAux, 436, 240);
-    t.sbRegisterAuxClear = small("sbRegisterAuxClear", SmallKind::Clear, EntryField::kAux, 468, 240);
+    t.sbRegisterAuxPaste =
+        small("sbRegisterAuxPaste", SmallKind::Paste, EntryField::kAux, 436, 240);
+    t.sbRegisterAuxClear =
+        small("sbRegisterAuxClear", SmallKind::Clear, EntryField::kAux, 468, 240);
     t.sbRegisterExpirationCOPY =
         small("sbRegisterExpirationCOPY", SmallKind::Copy, EntryField::kExpiration, 404, 272);
     t.sbRegisterExpirationPaste =
@@ -396,18 +419,20 @@ void TAMainForm::BuildRegisterTab(QWidget* page) {
     t.sbRegisterExpirationClear =
         small("sbRegisterExpirationClear", SmallKind::Clear, EntryField::kExpiration, 468, 272);
 
-    Sentence(left, 8, 324,
-             {new QLabel(QStringLiteral("誤って、「　変更　／　削除 」した場合、 ")),
-              Bold(new QLabel(QStringLiteral("【 登録サイト一覧の保存 】 "))),
+    MakeLabel(left, QStringLiteral("誤って、「　変更　／　削除 」した場合、 "), 8, 326);
+    Sentence(left, 24, 346,
+             {Bold(new QLabel(QStringLiteral("【 登録サイト一覧の保存 】 "))),
               Red(new QLabel(QStringLiteral("しないで ")), true),
               new QLabel(QStringLiteral("終了してください。"))});
 
     // ---- Password generator ----
-    t.GroupBoxGeneratePassword = new QGroupBox(QStringLiteral("  パスワードの生成オプション "), left);
+    t.GroupBoxGeneratePassword =
+        new QGroupBox(QStringLiteral("  パスワードの生成オプション "), left);
     t.GroupBoxGeneratePassword->setObjectName(QStringLiteral("GroupBoxGeneratePassword"));
-    t.GroupBoxGeneratePassword->setGeometry(8, 350, 484, 116);
+    t.GroupBoxGeneratePassword->setGeometry(8, 372, 484, 116);
     QWidget* gen = t.GroupBoxGeneratePassword;
-    t.btnGeneratePassword = MakeButton(gen, "btnGeneratePassword", QStringLiteral("ﾊﾟｽﾜｰﾄﾞ生成"), {8, 22, 97, 25});
+    t.btnGeneratePassword =
+        MakeButton(gen, "btnGeneratePassword", QStringLiteral("ﾊﾟｽﾜｰﾄﾞ生成"), {8, 22, 97, 25});
     t.udLength = new QSpinBox(gen);
     t.udLength->setObjectName(QStringLiteral("udLength"));
     t.udLength->setRange(0, 100);
@@ -442,11 +467,13 @@ void TAMainForm::BuildRegisterTab(QWidget* page) {
     typeButtons[0]->setChecked(true);
 
     // ---- Advice ----
-    t.GroupBoxIdPasswordAdvice = new QGroupBox(QStringLiteral("　ＩＤ と パスワードについて　　"), left);
+    t.GroupBoxIdPasswordAdvice =
+        new QGroupBox(QStringLiteral("　ＩＤ と パスワードについて　　"), left);
     t.GroupBoxIdPasswordAdvice->setObjectName(QStringLiteral("GroupBoxIdPasswordAdvice"));
-    t.GroupBoxIdPasswordAdvice->setGeometry(8, 474, 484, 130);
+    t.GroupBoxIdPasswordAdvice->setGeometry(8, 496, 484, 130);
     QWidget* adv = t.GroupBoxIdPasswordAdvice;
-    MakeLabel(adv, QStringLiteral("生成したパスワードを、さらに変更して安全なものにして下さい。  "), 12, 24);
+    MakeLabel(adv, QStringLiteral("生成したパスワードを、さらに変更して安全なものにして下さい。  "),
+              12, 24);
     auto* pastePicture = new QLabel(adv);
     const QIcon pasteIcon = QIcon::fromTheme(QStringLiteral("edit-paste"));
     if (!pasteIcon.isNull())
@@ -460,8 +487,11 @@ void TAMainForm::BuildRegisterTab(QWidget* page) {
     Sentence(adv, 12, 72,
              {new QLabel(QStringLiteral("保険証書等では、パスワードは不要ですが、項目としては")),
               Red(new QLabel(QStringLiteral("必須")), true), new QLabel(QStringLiteral("なので"))});
-    MakeLabel(adv, QStringLiteral("サイト側で不要な項目には、適当なダミーデータ（ 例：xxxxxxxx ）を入れてください。"),
-              12, 96);
+    MakeLabel(
+        adv,
+        QStringLiteral(
+            "サイト側で不要な項目には、適当なダミーデータ（ 例：xxxxxxxx ）を入れてください。"),
+        12, 96);
 
     // ---- The register list ----
     auto* right = new QVBoxLayout(t.PanelRegisterRight);
@@ -473,8 +503,10 @@ void TAMainForm::BuildRegisterTab(QWidget* page) {
     top->addWidget(Red(new QLabel(QStringLiteral("↓")), true));
     top->addWidget(new QLabel(QStringLiteral("）をクリックしてください ")));
     top->addSpacing(12);
-    t.btnRegsiterMoveUp = MakeButton(t.PanelRegisterRight, "btnRegsiterMoveUp", QStringLiteral("▲"), {});
-    t.btnRegsiterMoveDown = MakeButton(t.PanelRegisterRight, "btnRegsiterMoveDown", QStringLiteral("▼"), {});
+    t.btnRegsiterMoveUp =
+        MakeButton(t.PanelRegisterRight, "btnRegsiterMoveUp", QStringLiteral("▲"), {});
+    t.btnRegsiterMoveDown =
+        MakeButton(t.PanelRegisterRight, "btnRegsiterMoveDown", QStringLiteral("▼"), {});
     t.btnRegsiterMoveUp->setAccessibleName(QStringLiteral("選択した行を上へ移動"));
     t.btnRegsiterMoveDown->setAccessibleName(QStringLiteral("選択した行を下へ移動"));
     for (QPushButton* b : {t.btnRegsiterMoveUp, t.btnRegsiterMoveDown}) {
@@ -491,35 +523,65 @@ void TAMainForm::BuildRegisterTab(QWidget* page) {
     right->addWidget(t.ListBoxRegisterSite, 1);
 
     // ---- Keyboard order: as the controls stand, top to bottom ----
-    QWidget* order[] = {t.btnRegisterClose, t.btnRegisterClear, t.btnRegister, t.btnRegsisterSave,
-                        t.btnRegisterCorrect, t.btnDelete, t.btnRegsistertemporallyChange,
-                        t.EditRegisterSiteName, t.sbRegisterSitenameCOPY, t.sbRegisterSitenamePaste,
-                        t.EditRegisterURL, t.sbRegisterURLCOPY, t.sbRegisterURLPaste, t.sbRegisterURLClear,
-                        t.EditRegisterIDUser, t.sbRegisterIDUserCOPY, t.sbRegisterIDUserPaste,
-                        t.EditRegisterPassword, t.sbRegisterPasswordCOPY, t.sbRegisterPasswordPaste,
-                        t.EditRegisterAux, t.sbRegisterAuxCOPY, t.sbRegisterAuxPaste, t.sbRegisterAuxClear,
-                        t.EditRegisterExpiration, t.sbRegisterExpirationCOPY, t.sbRegisterExpirationPaste,
-                        t.sbRegisterExpirationClear, t.btnGeneratePassword, t.udLength, t.CheckBoxLowercase,
-                        typeButtons[0], t.btnRegsiterMoveUp, t.btnRegsiterMoveDown, t.ListBoxRegisterSite};
-    for (std::size_t i = 0; i + 1 < std::size(order); ++i) QWidget::setTabOrder(order[i], order[i + 1]);
+    QWidget* order[] = {t.btnRegisterClose,
+                        t.btnRegisterClear,
+                        t.btnRegister,
+                        t.btnRegsisterSave,
+                        t.btnRegisterCorrect,
+                        t.btnDelete,
+                        t.btnRegsistertemporallyChange,
+                        t.EditRegisterSiteName,
+                        t.sbRegisterSitenameCOPY,
+                        t.sbRegisterSitenamePaste,
+                        t.EditRegisterURL,
+                        t.sbRegisterURLCOPY,
+                        t.sbRegisterURLPaste,
+                        t.sbRegisterURLClear,
+                        t.EditRegisterIDUser,
+                        t.sbRegisterIDUserCOPY,
+                        t.sbRegisterIDUserPaste,
+                        t.EditRegisterPassword,
+                        t.sbRegisterPasswordCOPY,
+                        t.sbRegisterPasswordPaste,
+                        t.EditRegisterAux,
+                        t.sbRegisterAuxCOPY,
+                        t.sbRegisterAuxPaste,
+                        t.sbRegisterAuxClear,
+                        t.EditRegisterExpiration,
+                        t.sbRegisterExpirationCOPY,
+                        t.sbRegisterExpirationPaste,
+                        t.sbRegisterExpirationClear,
+                        t.btnGeneratePassword,
+                        t.udLength,
+                        t.CheckBoxLowercase,
+                        typeButtons[0],
+                        t.btnRegsiterMoveUp,
+                        t.btnRegsiterMoveDown,
+                        t.ListBoxRegisterSite};
+    for (std::size_t i = 0; i + 1 < std::size(order); ++i)
+        QWidget::setTabOrder(order[i], order[i + 1]);
 
     // ---- Handlers ----
     connect(t.btnRegisterClose, &QPushButton::clicked, this, [this] { btnRegisterCloseClick(); });
     connect(t.btnRegisterClear, &QPushButton::clicked, this, [this] { btnRegisterClearClick(); });
     connect(t.btnRegister, &QPushButton::clicked, this, [this] { btnRegisterClick(); });
     connect(t.btnRegsisterSave, &QPushButton::clicked, this, [this] { btnRegsisterSaveClick(); });
-    connect(t.btnRegisterCorrect, &QPushButton::clicked, this, [this] { btnRegisterCorrectClick(); });
+    connect(t.btnRegisterCorrect, &QPushButton::clicked, this,
+            [this] { btnRegisterCorrectClick(); });
     connect(t.btnDelete, &QPushButton::clicked, this, [this] { btnDeleteClick(); });
     connect(t.btnRegsistertemporallyChange, &QPushButton::clicked, this,
             [this] { btnRegsistertemporallyChangeClick(); });
     connect(t.btnRegsiterMoveUp, &QPushButton::clicked, this, [this] { btnRegsiterMoveUpClick(); });
-    connect(t.btnRegsiterMoveDown, &QPushButton::clicked, this, [this] { btnRegsiterMoveDownClick(); });
-    connect(t.btnGeneratePassword, &QPushButton::clicked, this, [this] { btnGeneratePasswordClick(); });
+    connect(t.btnRegsiterMoveDown, &QPushButton::clicked, this,
+            [this] { btnRegsiterMoveDownClick(); });
+    connect(t.btnGeneratePassword, &QPushButton::clicked, this,
+            [this] { btnGeneratePasswordClick(); });
     // A selection the user makes (mouse or keyboard) is a click on the list.
     connect(t.ListBoxRegisterSite, &QListWidget::itemSelectionChanged, this, [this] {
         if (!reg->quietSelection) ListBoxRegisterSiteClick();
     });
-    connect(t.ListBoxRegisterSite, &QListWidget::itemClicked, this, [this] { ListBoxRegisterSiteClick(); });
+    connect(t.ListBoxRegisterSite, &QListWidget::itemClicked, this,
+            [this] { ListBoxRegisterSiteClick(); });
 
     // Copy puts the box's whole text on the clipboard (a password with the
     // hint that keeps it out of clipboard histories); paste replaces the
@@ -530,7 +592,8 @@ void TAMainForm::BuildRegisterTab(QWidget* page) {
         });
     };
     const auto paste = [this](QToolButton* b, QLineEdit* e) {
-        connect(b, &QToolButton::clicked, this, [this, e] { e->setText(platform_.clipboard->Text()); });
+        connect(b, &QToolButton::clicked, this,
+                [this, e] { e->setText(platform_.clipboard->Text()); });
     };
     const auto clear = [this](QToolButton* b, QLineEdit* e) {
         connect(b, &QToolButton::clicked, this, [e] {
@@ -560,9 +623,12 @@ bool TAMainForm::RegisterTabKeyFilter(QObject* watched, QKeyEvent* event) {
     const RegisterTab& t = *reg;
     // Enter moves through the six boxes in a cycle.
     const std::pair<QLineEdit*, QLineEdit*> cycle[] = {
-        {t.EditRegisterSiteName, t.EditRegisterURL},       {t.EditRegisterURL, t.EditRegisterIDUser},
-        {t.EditRegisterIDUser, t.EditRegisterPassword},    {t.EditRegisterPassword, t.EditRegisterAux},
-        {t.EditRegisterAux, t.EditRegisterExpiration},     {t.EditRegisterExpiration, t.EditRegisterSiteName},
+        {t.EditRegisterSiteName, t.EditRegisterURL},
+        {t.EditRegisterURL, t.EditRegisterIDUser},
+        {t.EditRegisterIDUser, t.EditRegisterPassword},
+        {t.EditRegisterPassword, t.EditRegisterAux},
+        {t.EditRegisterAux, t.EditRegisterExpiration},
+        {t.EditRegisterExpiration, t.EditRegisterSiteName},
     };
     for (const auto& [from, to] : cycle) {
         if (watched == from) {
@@ -652,13 +718,18 @@ void MoveLine(TAMainForm& form, int step) {
 
 }  // namespace
 
-void TAMainForm::btnRegsiterMoveUpClick() { MoveLine(*this, -1); }
+void TAMainForm::btnRegsiterMoveUpClick() {
+    MoveLine(*this, -1);
+}
 
-void TAMainForm::btnRegsiterMoveDownClick() { MoveLine(*this, +1); }
+void TAMainForm::btnRegsiterMoveDownClick() {
+    MoveLine(*this, +1);
+}
 
 void TAMainForm::btnRegsistertemporallyChangeClick() {
     if (reg->ListBoxRegisterSite->count() == 0) return;
-    Quietly(*this, [&] { SetSiteLines(input->ListBoxTargetSite, SiteLines(reg->ListBoxRegisterSite)); });
+    Quietly(*this,
+            [&] { SetSiteLines(input->ListBoxTargetSite, SiteLines(reg->ListBoxRegisterSite)); });
     ApplyInputTabGeometry();
     ShowPage(PageControlLeftTab01Input);
 }
@@ -686,8 +757,9 @@ void TAMainForm::ListBoxRegisterSiteClick() {
 }
 
 void TAMainForm::RegisterEditClear() {
-    for (QLineEdit* e : {reg->EditRegisterSiteName, reg->EditRegisterURL, reg->EditRegisterIDUser,
-                         reg->EditRegisterPassword, reg->EditRegisterAux, reg->EditRegisterExpiration})
+    for (QLineEdit* e :
+         {reg->EditRegisterSiteName, reg->EditRegisterURL, reg->EditRegisterIDUser,
+          reg->EditRegisterPassword, reg->EditRegisterAux, reg->EditRegisterExpiration})
         e->clear();
 }
 
@@ -697,7 +769,8 @@ void TAMainForm::btnGeneratePasswordClick() {
     if (reg->CheckBoxLowercase->isChecked())
         for (char& c : word)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    reg->EditRegisterPassword->setText(QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size())));
+    reg->EditRegisterPassword->setText(
+        QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size())));
 }
 
 // ---------------------------------------------------------------------------

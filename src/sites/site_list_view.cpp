@@ -35,7 +35,8 @@ bool TAMainForm::btnRegsisterSaveClick() {
     SaveComposition composed =
         ComposeSaveList(lines, recordKey_, fileStamp_, TextBytes(TextId::EmptyFieldMark));
     if (composed.badLine) {
-        NormalMessage(Text(TextId::MsgSaveLineUnreadable).arg(static_cast<qulonglong>(*composed.badLine + 1)));
+        NormalMessage(Text(TextId::MsgSaveLineUnreadable)
+                          .arg(static_cast<qulonglong>(*composed.badLine + 1)));
         return false;
     }
     saveList_ = std::move(composed.storedValues);
@@ -55,12 +56,14 @@ bool TAMainForm::btnRegsisterSaveClick() {
             NormalMessage(Text(TextId::MsgDataFileMissing).arg(fromNativePath(dataFilePath_)));
             return false;
         case SaveStatus::kTooManyEntries:
-            NormalMessage(Text(TextId::MsgTooManyEntries).arg(static_cast<qulonglong>(kMaxEntries)));
+            NormalMessage(
+                Text(TextId::MsgTooManyEntries).arg(static_cast<qulonglong>(kMaxEntries)));
             return false;
         case SaveStatus::kWriteFailed:
             lastWriteError_ = QString::fromLocal8Bit(result.io.message.c_str());
-            NormalMessage(Text(TextId::MsgSaveFailed)
-                              .arg(fromNativePath(dataFilePath_) + QStringLiteral("\n") + lastWriteError_));
+            NormalMessage(
+                Text(TextId::MsgSaveFailed)
+                    .arg(fromNativePath(dataFilePath_) + QStringLiteral("\n") + lastWriteError_));
             return false;
     }
     if (result.status == SaveStatus::kNothingToSave) return true;

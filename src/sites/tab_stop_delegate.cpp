@@ -69,7 +69,8 @@ void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     const bool selected = opt.state & QStyle::State_Selected;
     const QPalette::ColorGroup group =
         (opt.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
-    painter->setPen(opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setPen(
+        opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setClipRect(opt.rect);
     for (qsizetype i = 0; i < segments.size(); ++i) {
         QRect r = opt.rect;
@@ -97,7 +98,8 @@ QSize TabStopDelegate::sizeHint(const QStyleOptionViewItem& option,
 }
 
 void UseSiteListColumns(QListWidget* box, int itemHeight) {
-    box->setItemDelegate(new TabStopDelegate(kSiteListTabStops, kSiteListScrollExtent, itemHeight, box));
+    box->setItemDelegate(
+        new TabStopDelegate(kSiteListTabStops, kSiteListScrollExtent, itemHeight, box));
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     box->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
 }

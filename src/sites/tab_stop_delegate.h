@@ -18,7 +18,7 @@ inline constexpr int kSiteListScrollExtent = 3000;
 
 class TabStopDelegate : public QStyledItemDelegate {
     Q_OBJECT
-public:
+  public:
     // `itemHeight` 0 takes the font's line height.
     TabStopDelegate(std::vector<int> tabStops, int scrollExtent, int itemHeight,
                     QObject* parent = nullptr);
@@ -35,7 +35,7 @@ public:
                const QModelIndex& index) const override;
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
-private:
+  private:
     std::vector<int> tabStops_;
     int scrollExtent_;
     int itemHeight_;

@@ -186,7 +186,7 @@ TEST_F(TwofishCfb8, MatchesTheDefinitionForEveryKeySize) {
     for (const std::size_t keyLen : {16u, 20u, 24u, 32u}) {
         const std::string key = test::RandomBytes(rng, keyLen);
         const Twofish tf(reinterpret_cast<const std::uint8_t*>(key.data()), key.size());
-        for (const std::size_t n : {0u, 1u, 15u, 16u, 17u, 255u, 256u, 257u, 300u, 1000u}) {
+        for (const std::size_t n : {0u, 1u, 2u, 3u, 4u, 15u, 16u, 17u, 255u, 256u, 257u, 300u, 385u, 1000u}) {
             const std::string iv = test::RandomBytes(rng, 16);
             const std::string plain = test::RandomBytes(rng, n);
             std::string reg = iv;

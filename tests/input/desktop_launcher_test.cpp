@@ -88,8 +88,9 @@ TEST(DesktopEntry, PutsTheUrlInPlaceOfTheFieldCodes) {
 
 TEST(DesktopEntry, LooksForDashedIdsInSubFolders) {
     EXPECT_EQ(DesktopIdPaths("firefox.desktop"), (Args{"firefox.desktop"}));
-    EXPECT_EQ(DesktopIdPaths("kde-org-browser.desktop"),
-              (Args{"kde-org-browser.desktop", "kde/org-browser.desktop", "kde/org/browser.desktop"}));
+    EXPECT_EQ(
+        DesktopIdPaths("kde-org-browser.desktop"),
+        (Args{"kde-org-browser.desktop", "kde/org-browser.desktop", "kde/org/browser.desktop"}));
 }
 
 TEST(DesktopEntry, TheQuotedCommandGivesBackItsProgramPath) {
@@ -106,7 +107,7 @@ TEST(DesktopEntry, TheQuotedCommandGivesBackItsProgramPath) {
 // A launcher on a scripted desktop: desktop files in temporary folders,
 // programs that "exist" by name, and a record of what was started.
 class DesktopLauncherTest : public ::testing::Test {
-protected:
+  protected:
     struct Start {
         QString program;
         QStringList args;
@@ -162,7 +163,8 @@ TEST_F(DesktopLauncherTest, CommandOfTheDefaultBrowserQuotesItsProgramPath) {
     launcher.ShellOpen(QString::fromStdString(program), QStringLiteral("https://example.jp"), true);
     ASSERT_EQ(starts_.size(), 1u);
     EXPECT_EQ(starts_[0].program, QStringLiteral("/usr/bin/browser"));
-    EXPECT_EQ(starts_[0].args, (QStringList{QStringLiteral("--new-window"), QStringLiteral("https://example.jp")}));
+    EXPECT_EQ(starts_[0].args,
+              (QStringList{QStringLiteral("--new-window"), QStringLiteral("https://example.jp")}));
     EXPECT_FALSE(launcher.MaximizeFrame(QStringLiteral("IEFrame")));
 }
 
@@ -183,8 +185,8 @@ TEST_F(DesktopLauncherTest, FallsBackToXdgOpenWithoutAUsableBrowserEntry) {
         QString id;
         QByteArray file;  // written under the id when not empty
     } cases[] = {
-        {QString(), {}},                                           // no default browser
-        {QStringLiteral("missing.desktop"), {}},                   // no such file
+        {QString(), {}},                          // no default browser
+        {QStringLiteral("missing.desktop"), {}},  // no such file
         {QStringLiteral("noexec.desktop"), "[Desktop Entry]\nName=x\n"},
         {QStringLiteral("gone.desktop"), "[Desktop Entry]\nExec=not-installed %u\n"},
         {QStringLiteral("broken.desktop"), "[Desktop Entry]\nExec=\"unterminated %u\n"},
@@ -197,7 +199,8 @@ TEST_F(DesktopLauncherTest, FallsBackToXdgOpenWithoutAUsableBrowserEntry) {
         DesktopLauncher launcher(Env());
         const QString command = launcher.RegisteredHtmlCommand();
         EXPECT_EQ(command, QStringLiteral("\"/usr/bin/xdg-open\" %u")) << c.id.toStdString();
-        launcher.ShellOpen(QStringLiteral("/usr/bin/xdg-open"), QStringLiteral("http://example.jp"), true);
+        launcher.ShellOpen(QStringLiteral("/usr/bin/xdg-open"), QStringLiteral("http://example.jp"),
+                           true);
         ASSERT_EQ(starts_.size(), 1u);
         EXPECT_EQ(starts_[0].program, QStringLiteral("/usr/bin/xdg-open"));
         EXPECT_EQ(starts_[0].args, QStringList{QStringLiteral("http://example.jp")});
@@ -212,7 +215,8 @@ TEST_F(DesktopLauncherTest, NoBrowserAndNoXdgOpenGiveNoCommand) {
 TEST_F(DesktopLauncherTest, TheFileExplorerIsTheDesktopsFileManagerThroughXdgOpen) {
     installed_ = {QStringLiteral("xdg-open")};
     DesktopLauncher launcher(Env());
-    launcher.ShellOpen(QStringLiteral("explorer.exe"), QStringLiteral("ftp://files.example.jp"), false);
+    launcher.ShellOpen(QStringLiteral("explorer.exe"), QStringLiteral("ftp://files.example.jp"),
+                       false);
     ASSERT_EQ(starts_.size(), 1u);
     EXPECT_EQ(starts_[0].program, QStringLiteral("/usr/bin/xdg-open"));
     EXPECT_EQ(starts_[0].args, QStringList{QStringLiteral("ftp://files.example.jp")});

@@ -1,12 +1,13 @@
 // The input tab as a user works it: choosing a site, the captions the copy
 // buttons then show, what each copies, Clear, and opening the site in the
 // browser or the file explorer.
+#include "input/input_tab.h"
+
 #include <gtest/gtest.h>
 
 #include <QScrollBar>
 #include <QToolButton>
 
-#include "input/input_tab.h"
 #include "sites/site_window.h"
 #include "sites/sjis.h"
 #include "sites/tab_stop_delegate.h"
@@ -18,24 +19,26 @@ using test::Sj;
 using test::TypedEntry;
 
 class InputTabTest : public test::SiteWindowTest {
-protected:
+  protected:
     enum Row { kTwelve, kSix, kFour, kFtp, kPlain, kNoUrl };
 
     void SetUp() override {
         SiteWindowTest::SetUp();
         const TypedEntry entries[] = {
-            {QStringLiteral("Twelve"), QStringLiteral("http://www.twelve.example.jp/login"), QStringLiteral("user12"),
-             QStringLiteral("Abcdefghijkl"), QStringLiteral("　memo　"), QStringLiteral("30/01/01")},
-            {QStringLiteral("Six"), QStringLiteral("https://six.example.jp"), QStringLiteral("user6"),
-             QStringLiteral("Abc123"), QString(), QString()},
-            {QStringLiteral("Four"), QStringLiteral("HTTP://WWW.FOUR.EXAMPLE.JP"), QStringLiteral("user4"),
-             QStringLiteral("Ab12"), QStringLiteral("acct1234"), QString()},
-            {QStringLiteral("Ftp"), QStringLiteral("ftp://files.example.jp/pub"), QStringLiteral("ftpuser"),
-             QStringLiteral("ftppass1"), QString(), QString()},
+            {QStringLiteral("Twelve"), QStringLiteral("http://www.twelve.example.jp/login"),
+             QStringLiteral("user12"), QStringLiteral("Abcdefghijkl"), QStringLiteral("　memo　"),
+             QStringLiteral("30/01/01")},
+            {QStringLiteral("Six"), QStringLiteral("https://six.example.jp"),
+             QStringLiteral("user6"), QStringLiteral("Abc123"), QString(), QString()},
+            {QStringLiteral("Four"), QStringLiteral("HTTP://WWW.FOUR.EXAMPLE.JP"),
+             QStringLiteral("user4"), QStringLiteral("Ab12"), QStringLiteral("acct1234"),
+             QString()},
+            {QStringLiteral("Ftp"), QStringLiteral("ftp://files.example.jp/pub"),
+             QStringLiteral("ftpuser"), QStringLiteral("ftppass1"), QString(), QString()},
             {QStringLiteral("Plain"), QStringLiteral("plain.example.jp"), QStringLiteral("plain"),
              QStringLiteral("plainpass"), QString(), QString()},
-            {QStringLiteral("NoUrl"), QString(), QStringLiteral("nourl"), QStringLiteral("nourlpass"), QString(),
-             QString()},
+            {QStringLiteral("NoUrl"), QString(), QStringLiteral("nourl"),
+             QStringLiteral("nourlpass"), QString(), QString()},
         };
         for (const TypedEntry& e : entries) Add(e);
         ASSERT_EQ(InputList()->count(), 6);
@@ -44,7 +47,8 @@ protected:
     }
     QString Caption(const char* button) { return Button(button)->text(); }
     QStringList Captions() {
-        return {Caption("btnUserName"), Caption("btnPassword"), Caption("btntAux"), Caption("btnURL")};
+        return {Caption("btnUserName"), Caption("btnPassword"), Caption("btntAux"),
+                Caption("btnURL")};
     }
     QStringList DefaultCaptions() {
         return {Msg(TextId::CaptionUserNameDefault), Msg(TextId::CaptionPasswordDefault),
@@ -55,19 +59,21 @@ protected:
 
 TEST_F(InputTabTest, ChoosingASiteShowsItsValuesOnTheButtonsWithThePasswordMasked) {
     Select(InputList(), kTwelve);
-    EXPECT_EQ(Captions(), (QStringList{QStringLiteral(" user12"), QStringLiteral(" Abcd?????"),
-                                       QStringLiteral(" memo"), QStringLiteral(" twelve.example.jp/login")}));
+    EXPECT_EQ(Captions(),
+              (QStringList{QStringLiteral(" user12"), QStringLiteral(" Abcd?????"),
+                           QStringLiteral(" memo"), QStringLiteral(" twelve.example.jp/login")}));
     EXPECT_EQ(f->chosenSite().password, "Abcdefghijkl");
 
     Select(InputList(), kSix);
-    EXPECT_EQ(Captions(), (QStringList{QStringLiteral(" user6"), QStringLiteral(" Ab????"), " " + Mark(),
-                                       QStringLiteral(" six.example.jp")}));
+    EXPECT_EQ(Captions(), (QStringList{QStringLiteral(" user6"), QStringLiteral(" Ab????"),
+                                       " " + Mark(), QStringLiteral(" six.example.jp")}));
 
     // A password of four bytes leaves its caption as it was; a scheme in
     // capitals stays in the URL caption.
     Select(InputList(), kFour);
     EXPECT_EQ(Captions(), (QStringList{QStringLiteral(" user4"), QStringLiteral(" Ab????"),
-                                       QStringLiteral(" acct1234"), QStringLiteral(" HTTP://WWW.FOUR.EXAMPLE.JP")}));
+                                       QStringLiteral(" acct1234"),
+                                       QStringLiteral(" HTTP://WWW.FOUR.EXAMPLE.JP")}));
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(fp.clipboard.setCount, 0);
 }
@@ -80,9 +86,11 @@ TEST_F(InputTabTest, CopyButtonsPutTheWholeValuesOnTheClipboard) {
         bool secret;
     } cases[] = {
         {"btnUserName", QStringLiteral("user12"), false},
-        {"btnPassword", QStringLiteral("Abcdefghijkl"), true},  // in clear, although the caption is masked
+        {"btnPassword", QStringLiteral("Abcdefghijkl"),
+         true},  // in clear, although the caption is masked
         {"btntAux", QStringLiteral("memo"), false},
-        {"btnURL", QStringLiteral("http://www.twelve.example.jp/login"), false},  // scheme and www. kept
+        {"btnURL", QStringLiteral("http://www.twelve.example.jp/login"),
+         false},  // scheme and www. kept
     };
     for (const auto& c : cases) {
         fp.clipboard.text.clear();
@@ -150,10 +158,13 @@ TEST_F(InputTabTest, TheBrowserButtonOpensWebAddressesInTheBrowserAndFtpInTheExp
         QString parameter;
         bool maximized;
     } cases[] = {
-        {kPlain, QStringLiteral("/usr/bin/firefox"), QStringLiteral("http://plain.example.jp"), true},
+        {kPlain, QStringLiteral("/usr/bin/firefox"), QStringLiteral("http://plain.example.jp"),
+         true},
         {kSix, QStringLiteral("/usr/bin/firefox"), QStringLiteral("https://six.example.jp"), true},
-        {kTwelve, QStringLiteral("/usr/bin/firefox"), QStringLiteral("http://www.twelve.example.jp/login"), true},
-        {kFour, QStringLiteral("/usr/bin/firefox"), QStringLiteral("http://HTTP://WWW.FOUR.EXAMPLE.JP"), true},
+        {kTwelve, QStringLiteral("/usr/bin/firefox"),
+         QStringLiteral("http://www.twelve.example.jp/login"), true},
+        {kFour, QStringLiteral("/usr/bin/firefox"),
+         QStringLiteral("http://HTTP://WWW.FOUR.EXAMPLE.JP"), true},
         {kNoUrl, QStringLiteral("/usr/bin/firefox"), "http://" + Mark(), true},
         {kFtp, QStringLiteral("explorer.exe"), QStringLiteral("ftp://files.example.jp/pub"), false},
     };
@@ -167,7 +178,8 @@ TEST_F(InputTabTest, TheBrowserButtonOpensWebAddressesInTheBrowserAndFtpInTheExp
         EXPECT_EQ(fp.launcher.starts[0].parameter, c.parameter);
         EXPECT_EQ(fp.launcher.starts[0].maximized, c.maximized);
         // The explorer path never asks for the browser's command.
-        EXPECT_EQ(fp.launcher.commandLookups - lookups, c.program == QStringLiteral("explorer.exe") ? 0 : 1);
+        EXPECT_EQ(fp.launcher.commandLookups - lookups,
+                  c.program == QStringLiteral("explorer.exe") ? 0 : 1);
     }
     // No browser frame window: no maximize request.
     EXPECT_TRUE(fp.launcher.maximizeRequests.empty());
@@ -182,8 +194,8 @@ TEST_F(InputTabTest, TheBrowserButtonOpensWebAddressesInTheBrowserAndFtpInTheExp
 
 TEST_F(InputTabTest, NothingOpensWithoutAQuotedBrowserCommand) {
     Select(InputList(), kPlain);
-    for (const QString& command :
-         {QString(), QStringLiteral("/usr/bin/firefox %u"), QStringLiteral("\"/usr/bin/firefox %u")}) {
+    for (const QString& command : {QString(), QStringLiteral("/usr/bin/firefox %u"),
+                                   QStringLiteral("\"/usr/bin/firefox %u")}) {
         fp.launcher.htmlCommand = command;
         BrowserButton()->click();
         EXPECT_TRUE(fp.launcher.starts.empty()) << command.toStdString();
@@ -198,7 +210,8 @@ TEST_F(InputTabTest, BothListsDrawTheirLinesInColumnsAndScrollSideways) {
         ASSERT_NE(delegate, nullptr) << box->objectName().toStdString();
         QStyleOptionViewItem option;
         option.initFrom(box);
-        EXPECT_GE(delegate->sizeHint(option, box->model()->index(0, 0)).width(), kSiteListScrollExtent);
+        EXPECT_GE(delegate->sizeHint(option, box->model()->index(0, 0)).width(),
+                  kSiteListScrollExtent);
     }
     InputList()->doItemsLayout();
     QApplication::processEvents();
@@ -214,13 +227,14 @@ TEST(TabStopLayout, FieldsStartAtTheNextStopBeyondTheTextBeforeThem) {
         std::vector<int> starts;
     } cases[] = {
         {{64, 100, 200, 50, 30, 60}, {0, 70, 400, 800, 1000, 4000}},
-        {{0, 10}, {0, 2}},                  // an empty first field: the next starts at the first stop
-        {{70, 10}, {0, 400}},               // text ending on a stop moves on to the next one
-        {{500, 10, 10}, {0, 800, 1000}},    // a long field skips the stops it covers
-        {{5000, 10}, {0, 5000}},            // beyond the last stop: right after the text
+        {{0, 10}, {0, 2}},                // an empty first field: the next starts at the first stop
+        {{70, 10}, {0, 400}},             // text ending on a stop moves on to the next one
+        {{500, 10, 10}, {0, 800, 1000}},  // a long field skips the stops it covers
+        {{5000, 10}, {0, 5000}},          // beyond the last stop: right after the text
         {{42}, {0}},
     };
-    for (const auto& c : cases) EXPECT_EQ(TabStopDelegate::SegmentStarts(c.widths, stops), c.starts);
+    for (const auto& c : cases)
+        EXPECT_EQ(TabStopDelegate::SegmentStarts(c.widths, stops), c.starts);
 }
 
 TEST_F(InputTabTest, ControlsAreLabelledAndReachableByKeyboard) {
@@ -240,10 +254,11 @@ TEST_F(InputTabTest, ControlsAreLabelledAndReachableByKeyboard) {
         w = w->nextInFocusChain();
         if (w == Button("btnClose") || visited.size() == 11) break;
     }
-    EXPECT_EQ(visited, (std::vector<std::string>{"btnClose", "btnInputClear", "btnUserName", "btnPassword",
-                                                 "btntAux", "btnInputIE", "btnURL", "EditLogoOnPassword",
-                                                 "CheckBoxLogOnPasswordVisible", "CheckBoxLogOnPassWordLowercase",
-                                                 "ListBoxTargetSite"}));
+    EXPECT_EQ(visited,
+              (std::vector<std::string>{"btnClose", "btnInputClear", "btnUserName", "btnPassword",
+                                        "btntAux", "btnInputIE", "btnURL", "EditLogoOnPassword",
+                                        "CheckBoxLogOnPasswordVisible",
+                                        "CheckBoxLogOnPassWordLowercase", "ListBoxTargetSite"}));
 }
 
 TEST_F(InputTabTest, TheLeftPanelTakesTheStoredWidth) {
@@ -258,16 +273,3 @@ TEST_F(InputTabTest, TheLeftPanelTakesTheStoredWidth) {
 
 }  // namespace
 }  // namespace bm
-namespace bm { namespace {
-TEST_F(InputTabTest, ZZShot) {
-    f->resize(700, 450);
-    Select(InputList(), 0);
-    QApplication::processEvents();
-    f->grab().save("/tmp/shot_input.png");
-    GoTo(f->PageControlLeftTab02Regster);
-    Select(RegList(), 1);
-    QApplication::processEvents();
-    f->grab().save("/tmp/shot_reg.png");
-    qDebug() << f->minimumSizeHint() << f->minimumSize();
-}
-}}

@@ -56,7 +56,8 @@ TEST(ProgramPathFromCommand, TakesTheQuotedPathAndDropsTheArguments) {
         {R"("" %u)", ""},
         {"", ""},
     };
-    for (const auto& c : cases) EXPECT_EQ(ProgramPathFromCommand(c.command), c.expected) << c.command;
+    for (const auto& c : cases)
+        EXPECT_EQ(ProgramPathFromCommand(c.command), c.expected) << c.command;
 }
 
 TEST(PlanOpenSite, PutsHttpInFrontOfAnythingWithoutAScheme) {
@@ -101,10 +102,10 @@ TEST(MaskedPasswordCaption, ShowsAFewBytesByLength) {
         {"Abcdef", "Ab????"},           // 6
         {"Abcde", "Ab????"},            // 5
         {"Abcd", std::nullopt},         // 4: the caption stays as it was
-        {"A", std::nullopt},
-        {"", std::nullopt},
+        {"A", std::nullopt},           {"", std::nullopt},
     };
-    for (const auto& c : cases) EXPECT_EQ(MaskedPasswordCaption(c.password), c.expected) << c.password;
+    for (const auto& c : cases)
+        EXPECT_EQ(MaskedPasswordCaption(c.password), c.expected) << c.password;
 }
 
 TEST(MaskedPasswordCaption, CountsBytesNotCharacters) {

@@ -2,6 +2,8 @@
 // deleting and reordering lines, the small copy / paste / clear buttons,
 // Enter moving through the boxes, the password generator and the example
 // entry, and the entries it refuses because they would not stay whole.
+#include "sites/register_tab.h"
+
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -14,7 +16,6 @@
 
 #include "app/text_table.h"
 #include "sites/entry_rules.h"
-#include "sites/register_tab.h"
 #include "sites/site_list_box.h"
 #include "sites/site_window.h"
 #include "sites/sjis.h"
@@ -26,7 +27,7 @@ using test::DisplayLine;
 using test::TypedEntry;
 
 class RegisterTabTest : public test::SiteWindowTest {
-protected:
+  protected:
     // A first start opens on the register tab with the initial texts.
     void SetUp() override {
         SiteWindowTest::SetUp();
@@ -34,13 +35,15 @@ protected:
     }
     QStringList Edits() {
         QStringList out;
-        for (const char* name : {"EditRegisterSiteName", "EditRegisterURL", "EditRegisterIDUser",
-                                 "EditRegisterPassword", "EditRegisterAux", "EditRegisterExpiration"})
+        for (const char* name :
+             {"EditRegisterSiteName", "EditRegisterURL", "EditRegisterIDUser",
+              "EditRegisterPassword", "EditRegisterAux", "EditRegisterExpiration"})
             out << Edit(name)->text();
         return out;
     }
-    const TypedEntry kPlain{QStringLiteral("Shop"), QStringLiteral("shop.example.jp"), QStringLiteral("taro"),
-                            QStringLiteral("secret1"), QStringLiteral("memo"), QStringLiteral("30/12/31")};
+    const TypedEntry kPlain{QStringLiteral("Shop"), QStringLiteral("shop.example.jp"),
+                            QStringLiteral("taro"), QStringLiteral("secret1"),
+                            QStringLiteral("memo"), QStringLiteral("30/12/31")};
 };
 
 TEST_F(RegisterTabTest, AddWithTheInitialTextsStoresThemAsAnEntry) {
@@ -92,43 +95,49 @@ TEST_F(RegisterTabTest, AddRefusesAMissingRequiredField) {
 }
 
 TEST_F(RegisterTabTest, AddAndChangeCleanTheFieldsAsTheyShould) {
-    Add({QStringLiteral("　Shop　Online　"), QStringLiteral(" shop. example.jp "), QStringLiteral("  taro "),
-         QStringLiteral("a b"), QStringLiteral("memo　x"), QStringLiteral(" 30/12/31 ")});
+    Add({QStringLiteral("　Shop　Online　"), QStringLiteral(" shop. example.jp "),
+         QStringLiteral("  taro "), QStringLiteral("a b"), QStringLiteral("memo　x"),
+         QStringLiteral(" 30/12/31 ")});
     // Add: the site name loses blanks at the ends only (an ideographic space
     // inside stays), the ID is trimmed, the others lose every blank.
-    EXPECT_EQ(Lines(RegList()), QStringList{DisplayLine(QStringLiteral("30/12/31"), QStringLiteral("Shop　Online"),
-                                                        QStringLiteral("shop.example.jp"), QStringLiteral("taro"),
-                                                        QStringLiteral("memox"), QStringLiteral("ab"))});
+    EXPECT_EQ(Lines(RegList()),
+              QStringList{DisplayLine(QStringLiteral("30/12/31"), QStringLiteral("Shop　Online"),
+                                      QStringLiteral("shop.example.jp"), QStringLiteral("taro"),
+                                      QStringLiteral("memox"), QStringLiteral("ab"))});
 
     Select(RegList(), 0);
-    Fill({QStringLiteral("Shop"), QStringLiteral("<x>"), QStringLiteral("taro"), QStringLiteral("a,b"),
-          QStringLiteral("note　1"), QStringLiteral("<31/01/01>")});
+    Fill({QStringLiteral("Shop"), QStringLiteral("<x>"), QStringLiteral("taro"),
+          QStringLiteral("a,b"), QStringLiteral("note　1"), QStringLiteral("<31/01/01>")});
     Button("btnRegisterCorrect")->click();
     // Change: tabs, blanks, commas and angle brackets go; ideographic spaces inside stay.
-    const QString changed = DisplayLine(QStringLiteral("31/01/01"), QStringLiteral("Shop"), QStringLiteral("x"),
-                                        QStringLiteral("taro"), QStringLiteral("note　1"), QStringLiteral("ab"));
+    const QString changed =
+        DisplayLine(QStringLiteral("31/01/01"), QStringLiteral("Shop"), QStringLiteral("x"),
+                    QStringLiteral("taro"), QStringLiteral("note　1"), QStringLiteral("ab"));
     EXPECT_EQ(Lines(RegList()), QStringList{changed});
     EXPECT_EQ(Lines(InputList()), QStringList{changed});
     EXPECT_EQ(Messages(), std::vector<QString>{Msg(TextId::MsgEntryChanged)});
 }
 
 TEST_F(RegisterTabTest, EmptyOptionalFieldsHoldTheMarkerAndShowItWhenClicked) {
-    Add({QStringLiteral("A"), QString(), QStringLiteral("u"), QStringLiteral("p"), QStringLiteral("  "), QString()});
-    EXPECT_EQ(Lines(RegList()), QStringList{DisplayLine(Mark(), QStringLiteral("A"), Mark(), QStringLiteral("u"),
-                                                        Mark(), QStringLiteral("p"))});
+    Add({QStringLiteral("A"), QString(), QStringLiteral("u"), QStringLiteral("p"),
+         QStringLiteral("  "), QString()});
+    EXPECT_EQ(Lines(RegList()),
+              QStringList{DisplayLine(Mark(), QStringLiteral("A"), Mark(), QStringLiteral("u"),
+                                      Mark(), QStringLiteral("p"))});
     Button("btnRegisterClear")->click();
     EXPECT_EQ(Edits(), QStringList(6, QString()));
     EXPECT_EQ(SelectedRow(RegList()), -1);
 
     Select(RegList(), 0);
-    EXPECT_EQ(Edits(), (QStringList{QStringLiteral("A"), Mark(), QStringLiteral("u"), QStringLiteral("p"), Mark(),
-                                    Mark()}));
+    EXPECT_EQ(Edits(), (QStringList{QStringLiteral("A"), Mark(), QStringLiteral("u"),
+                                    QStringLiteral("p"), Mark(), Mark()}));
 }
 
 TEST_F(RegisterTabTest, ChangeDeleteAndMovesNeedASelectedLine) {
     // An empty list: nothing happens, no message.
-    for (const char* b : {"btnRegisterCorrect", "btnDelete", "btnRegsiterMoveUp", "btnRegsiterMoveDown",
-                          "btnRegsistertemporallyChange", "btnRegsisterSave"})
+    for (const char* b :
+         {"btnRegisterCorrect", "btnDelete", "btnRegsiterMoveUp", "btnRegsiterMoveDown",
+          "btnRegsistertemporallyChange", "btnRegsisterSave"})
         Button(b)->click();
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(f->PageControlLeft->currentWidget(), f->PageControlLeftTab02Regster);
@@ -136,7 +145,8 @@ TEST_F(RegisterTabTest, ChangeDeleteAndMovesNeedASelectedLine) {
     AddNumbered(3);
     f->SetListChanged(false);
     const QStringList before = Lines(RegList());
-    for (const char* b : {"btnRegisterCorrect", "btnDelete", "btnRegsiterMoveUp", "btnRegsiterMoveDown"}) {
+    for (const char* b :
+         {"btnRegisterCorrect", "btnDelete", "btnRegsiterMoveUp", "btnRegsiterMoveDown"}) {
         fp.dialogs.Clear();
         Button(b)->click();
         EXPECT_EQ(Messages(), std::vector<QString>{Msg(TextId::MsgSelectLine)}) << b;
@@ -289,10 +299,12 @@ TEST_F(RegisterTabTest, SmallButtonsCopyPasteAndClearTheirBox) {
         const char* clear;  // nullptr: the box has none
         bool secret;
     } rows[] = {
-        {"EditRegisterSiteName", "sbRegisterSitenameCOPY", "sbRegisterSitenamePaste", nullptr, false},
+        {"EditRegisterSiteName", "sbRegisterSitenameCOPY", "sbRegisterSitenamePaste", nullptr,
+         false},
         {"EditRegisterURL", "sbRegisterURLCOPY", "sbRegisterURLPaste", "sbRegisterURLClear", false},
         {"EditRegisterIDUser", "sbRegisterIDUserCOPY", "sbRegisterIDUserPaste", nullptr, false},
-        {"EditRegisterPassword", "sbRegisterPasswordCOPY", "sbRegisterPasswordPaste", nullptr, true},
+        {"EditRegisterPassword", "sbRegisterPasswordCOPY", "sbRegisterPasswordPaste", nullptr,
+         true},
         {"EditRegisterAux", "sbRegisterAuxCOPY", "sbRegisterAuxPaste", "sbRegisterAuxClear", false},
         {"EditRegisterExpiration", "sbRegisterExpirationCOPY", "sbRegisterExpirationPaste",
          "sbRegisterExpirationClear", false},
@@ -338,10 +350,12 @@ TEST_F(RegisterTabTest, GeneratedPasswordsFollowTheOptions) {
         int length;
         int type;
         bool lower;
-    } cases[] = {{18, 0, false}, {0, 0, false}, {100, 0, false}, {40, 1, true}, {40, 2, false}, {40, 3, false}};
+    } cases[] = {{18, 0, false}, {0, 0, false},  {100, 0, false},
+                 {40, 1, true},  {40, 2, false}, {40, 3, false}};
     for (const auto& c : cases) {
         length->setValue(c.length);
-        Find<QRadioButton>(QStringLiteral("rbgPwdTypeItem%1").arg(c.type).toLatin1().constData())->setChecked(true);
+        Find<QRadioButton>(QStringLiteral("rbgPwdTypeItem%1").arg(c.type).toLatin1().constData())
+            ->setChecked(true);
         Find<QCheckBox>("CheckBoxLowercase")->setChecked(c.lower);
         Edit("EditRegisterPassword")->setText(QStringLiteral("old"));
         Button("btnGeneratePassword")->click();
@@ -374,8 +388,8 @@ TEST_F(RegisterTabTest, ExampleMenuFillsTheBoxesOnTheRegisterTabOnly) {
 
     // The example is an entry like any other.
     Button("btnRegister")->click();
-    EXPECT_EQ(Lines(RegList()), QStringList{DisplayLine(example[5], example[0], example[1], example[2],
-                                                        example[4], example[3])});
+    EXPECT_EQ(Lines(RegList()), QStringList{DisplayLine(example[5], example[0], example[1],
+                                                        example[2], example[4], example[3])});
 
     // On the other tabs: the message, and the boxes stay as they are.
     Fill(kPlain);
@@ -422,9 +436,10 @@ TEST_F(RegisterTabTest, FieldsThatWouldSplitAreRefusedNamingTheField) {
          QStringLiteral("ID（ ユーザ名 ）")},
         {false, "EditRegisterIDUser", QStringLiteral("taro\tyamada"), TextId::MsgFieldHasSeparator,
          QStringLiteral("ID（ ユーザ名 ）")},
-        {false, "EditRegisterURL", QStringLiteral("shop.example.jp/?a=1,2"), TextId::MsgFieldHasSeparator,
-         QStringLiteral("URL")},
-        {false, "EditRegisterAux", QStringLiteral("a\tb"), TextId::MsgFieldHasSeparator, QStringLiteral("補助項目")},
+        {false, "EditRegisterURL", QStringLiteral("shop.example.jp/?a=1,2"),
+         TextId::MsgFieldHasSeparator, QStringLiteral("URL")},
+        {false, "EditRegisterAux", QStringLiteral("a\tb"), TextId::MsgFieldHasSeparator,
+         QStringLiteral("補助項目")},
         {false, "EditRegisterPassword", QStringLiteral("pa,ss"), TextId::MsgFieldHasSeparator,
          QStringLiteral("パスワード")},
         {false, "EditRegisterExpiration", QStringLiteral("30,12"), TextId::MsgFieldHasSeparator,
@@ -437,7 +452,8 @@ TEST_F(RegisterTabTest, FieldsThatWouldSplitAreRefusedNamingTheField) {
          QStringLiteral("サイト名")},
         {true, "EditRegisterIDUser", QStringLiteral("taro yamada"), TextId::MsgFieldHasSeparator,
          QStringLiteral("ID（ ユーザ名 ）")},
-        {true, "EditRegisterURL", QStringLiteral("\"x"), TextId::MsgFieldLeadingQuote, QStringLiteral("URL")},
+        {true, "EditRegisterURL", QStringLiteral("\"x"), TextId::MsgFieldLeadingQuote,
+         QStringLiteral("URL")},
     };
     for (const auto& c : cases) {
         fp.dialogs.Clear();
@@ -445,7 +461,8 @@ TEST_F(RegisterTabTest, FieldsThatWouldSplitAreRefusedNamingTheField) {
         Fill(kPlain);
         Edit(c.edit)->setText(c.text);
         Button(c.change ? "btnRegisterCorrect" : "btnRegister")->click();
-        EXPECT_EQ(Messages(), std::vector<QString>{Msg(c.message).arg(c.field)}) << c.text.toStdString();
+        EXPECT_EQ(Messages(), std::vector<QString>{Msg(c.message).arg(c.field)})
+            << c.text.toStdString();
         EXPECT_EQ(Lines(RegList()), before);
         EXPECT_EQ(Lines(InputList()), before);
         EXPECT_FALSE(f->listChanged());
@@ -464,8 +481,9 @@ TEST_F(RegisterTabTest, TextTheCodePageCannotHoldIsRefusedNamingTheField) {
         Fill(kPlain);
         Edit("EditRegisterAux")->setText(QStringLiteral("memo 😀"));
         Button(change ? "btnRegisterCorrect" : "btnRegister")->click();
-        EXPECT_EQ(Messages(), std::vector<QString>{Msg(TextId::MsgFieldNotCp932)
-                                                       .arg(QStringLiteral("補助項目"), QStringLiteral("😀"))});
+        EXPECT_EQ(Messages(),
+                  std::vector<QString>{Msg(TextId::MsgFieldNotCp932)
+                                           .arg(QStringLiteral("補助項目"), QStringLiteral("😀"))});
         EXPECT_EQ(Lines(RegList()), before);
         EXPECT_FALSE(f->listChanged());
     }
@@ -480,8 +498,12 @@ TEST_F(RegisterTabTest, AnEntryTooLongForTheRecordIsRefusedWithTheExcess) {
     const std::size_t room = kRecordTextSize - RecordTextUsedBytes(fits, key, stamp);
     fits.aux += std::string(room, 'a');
     ASSERT_EQ(RecordTextUsedBytes(fits, key, stamp), kRecordTextSize);
-    const TypedEntry entry{QStringLiteral("S"), QStringLiteral("u"), QStringLiteral("i"),
-                           QStringLiteral("p"), QString::fromStdString(fits.aux), QStringLiteral("e")};
+    const TypedEntry entry{QStringLiteral("S"),
+                           QStringLiteral("u"),
+                           QStringLiteral("i"),
+                           QStringLiteral("p"),
+                           QString::fromStdString(fits.aux),
+                           QStringLiteral("e")};
     Add(entry);
     ASSERT_EQ(RegList()->count(), 1);
     EXPECT_TRUE(Messages().empty());
@@ -528,11 +550,13 @@ TEST_F(RegisterTabTest, TheHundredAndFirstEntryIsRefused) {
 }
 
 TEST_F(RegisterTabTest, EveryBoxHasItsLabelAndTheKeyboardReachesEveryControl) {
-    for (const char* edit : {"EditRegisterSiteName", "EditRegisterURL", "EditRegisterIDUser",
-                             "EditRegisterPassword", "EditRegisterAux", "EditRegisterExpiration", "edtLength"}) {
+    for (const char* edit :
+         {"EditRegisterSiteName", "EditRegisterURL", "EditRegisterIDUser", "EditRegisterPassword",
+          "EditRegisterAux", "EditRegisterExpiration", "edtLength"}) {
         bool labelled = false;
         for (QLabel* l : f->findChildren<QLabel*>())
-            if (l->buddy() == Edit(edit) || (l->buddy() && l->buddy()->isAncestorOf(Edit(edit)))) labelled = true;
+            if (l->buddy() == Edit(edit) || (l->buddy() && l->buddy()->isAncestorOf(Edit(edit))))
+                labelled = true;
         EXPECT_TRUE(labelled) << edit;
     }
     for (QToolButton* b : f->PageControlLeftTab02Regster->findChildren<QToolButton*>())
@@ -543,19 +567,40 @@ TEST_F(RegisterTabTest, EveryBoxHasItsLabelAndTheKeyboardReachesEveryControl) {
     std::vector<std::string> visited;
     QWidget* w = Button("btnRegisterClose");
     for (int i = 0; i < 200 && w; ++i) {
-        if (w->focusPolicy() & Qt::TabFocus && !w->objectName().isEmpty()) visited.push_back(w->objectName().toStdString());
+        if (w->focusPolicy() & Qt::TabFocus && !w->objectName().isEmpty())
+            visited.push_back(w->objectName().toStdString());
         w = w->nextInFocusChain();
         if (w == Button("btnRegisterClose")) break;
     }
-    const std::vector<std::string> expected = {
-        "btnRegisterClose", "btnRegisterClear", "btnRegister", "btnRegsisterSave", "btnRegisterCorrect",
-        "btnDelete", "btnRegsistertemporallyChange", "EditRegisterSiteName", "sbRegisterSitenameCOPY",
-        "sbRegisterSitenamePaste", "EditRegisterURL", "sbRegisterURLCOPY", "sbRegisterURLPaste",
-        "sbRegisterURLClear", "EditRegisterIDUser", "sbRegisterIDUserCOPY", "sbRegisterIDUserPaste",
-        "EditRegisterPassword", "sbRegisterPasswordCOPY", "sbRegisterPasswordPaste", "EditRegisterAux",
-        "sbRegisterAuxCOPY", "sbRegisterAuxPaste", "sbRegisterAuxClear", "EditRegisterExpiration",
-        "sbRegisterExpirationCOPY", "sbRegisterExpirationPaste", "sbRegisterExpirationClear",
-        "btnGeneratePassword"};
+    const std::vector<std::string> expected = {"btnRegisterClose",
+                                               "btnRegisterClear",
+                                               "btnRegister",
+                                               "btnRegsisterSave",
+                                               "btnRegisterCorrect",
+                                               "btnDelete",
+                                               "btnRegsistertemporallyChange",
+                                               "EditRegisterSiteName",
+                                               "sbRegisterSitenameCOPY",
+                                               "sbRegisterSitenamePaste",
+                                               "EditRegisterURL",
+                                               "sbRegisterURLCOPY",
+                                               "sbRegisterURLPaste",
+                                               "sbRegisterURLClear",
+                                               "EditRegisterIDUser",
+                                               "sbRegisterIDUserCOPY",
+                                               "sbRegisterIDUserPaste",
+                                               "EditRegisterPassword",
+                                               "sbRegisterPasswordCOPY",
+                                               "sbRegisterPasswordPaste",
+                                               "EditRegisterAux",
+                                               "sbRegisterAuxCOPY",
+                                               "sbRegisterAuxPaste",
+                                               "sbRegisterAuxClear",
+                                               "EditRegisterExpiration",
+                                               "sbRegisterExpirationCOPY",
+                                               "sbRegisterExpirationPaste",
+                                               "sbRegisterExpirationClear",
+                                               "btnGeneratePassword"};
     std::vector<std::string> firstPart;
     for (const std::string& name : visited) {
         if (firstPart.size() == expected.size()) break;
@@ -563,8 +608,8 @@ TEST_F(RegisterTabTest, EveryBoxHasItsLabelAndTheKeyboardReachesEveryControl) {
     }
     EXPECT_EQ(firstPart, expected);
     const std::set<std::string> all(visited.begin(), visited.end());
-    for (const char* later : {"udLength", "CheckBoxLowercase", "rbgPwdTypeItem0", "btnRegsiterMoveUp",
-                              "btnRegsiterMoveDown", "ListBoxRegisterSite"})
+    for (const char* later : {"udLength", "CheckBoxLowercase", "rbgPwdTypeItem0",
+                              "btnRegsiterMoveUp", "btnRegsiterMoveDown", "ListBoxRegisterSite"})
         EXPECT_TRUE(all.count(later)) << later;
 }
 

@@ -2,10 +2,10 @@
 // listing at the next start, the stored entries the listing leaves out, and
 // saves that cannot write (which must never be reported as saved).
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QCloseEvent>
 #include <csignal>
-#include <sys/resource.h>
 
 #include "platform/files.h"
 #include "sites/site_list_box.h"
@@ -19,7 +19,7 @@ using test::DisplayLine;
 using test::Sj;
 
 class SiteListTest : public test::SiteWindowTest {
-protected:
+  protected:
     // Lines of both lists of a window.
     static QStringList RegisterLinesOf(TAMainForm& w) {
         return Lines(w.findChild<QListWidget*>(QStringLiteral("ListBoxRegisterSite")));
@@ -45,8 +45,8 @@ TEST_F(SiteListTest, ASavedListComesBackOnBothTabsAtTheNextStart) {
     EXPECT_EQ(RegisterLinesOf(*next), Lines(RegList()));
     EXPECT_EQ(InputLinesOf(*next), Lines(RegList()));
     EXPECT_EQ(RegisterLinesOf(*next).last(),
-              DisplayLine(Mark(), QStringLiteral("楽天　市場"), Mark(), QStringLiteral("花子"), Mark(),
-                          QStringLiteral("ﾊﾟｽ123")));
+              DisplayLine(Mark(), QStringLiteral("楽天　市場"), Mark(), QStringLiteral("花子"),
+                          Mark(), QStringLiteral("ﾊﾟｽ123")));
     EXPECT_FALSE(next->recreateFlag());
     EXPECT_FALSE(next->listChanged());
     // A list that is not empty starts on the input tab.
@@ -96,8 +96,8 @@ TEST_F(SiteListTest, StoredEntriesOfAnotherKeyOrStampAreLeftOut) {
     const SiteRecord mine{"Mine", "m.example.jp", "me", "pw1", "30/01/01", "x"};
     const SiteRecord other{"Other", "o.example.jp", "you", "pw2", "30/01/01", "y"};
     const QString mineLine = DisplayLine(QStringLiteral("30/01/01"), QStringLiteral("Mine"),
-                                         QStringLiteral("m.example.jp"), QStringLiteral("me"), QStringLiteral("x"),
-                                         QStringLiteral("pw1"));
+                                         QStringLiteral("m.example.jp"), QStringLiteral("me"),
+                                         QStringLiteral("x"), QStringLiteral("pw1"));
     const struct {
         const char* what;
         std::string value;
@@ -137,16 +137,17 @@ TEST_F(SiteListTest, AnEntryWithoutAStampIsListedWhenItsKeyMatches) {
     const std::string key = f->recordKey();
     // A record whose owner field is the key alone: the composition with an
     // empty stamp leaves "key^"; cut the caret out of the text before enciphering.
-    std::string record = MakeRegisterSet("Old", "o.jp", "id", "pw", "e", "a", kRecordTextMode, key, "",
-                                         f->TextBytes(TextId::EmptyFieldMark));
+    std::string record = MakeRegisterSet("Old", "o.jp", "id", "pw", "e", "a", kRecordTextMode, key,
+                                         "", f->TextBytes(TextId::EmptyFieldMark));
     const std::size_t caret = record.find(key + "^");
     ASSERT_NE(caret, std::string::npos);
     record.erase(caret + key.size(), 1);
     WriteSiteSection({EncodeText(key, record)});
     auto next = fp.Start();
-    EXPECT_EQ(RegisterLinesOf(*next),
-              QStringList{DisplayLine(QStringLiteral("e"), QStringLiteral("Old"), QStringLiteral("o.jp"),
-                                      QStringLiteral("id"), QStringLiteral("a"), QStringLiteral("pw"))});
+    EXPECT_EQ(
+        RegisterLinesOf(*next),
+        QStringList{DisplayLine(QStringLiteral("e"), QStringLiteral("Old"), QStringLiteral("o.jp"),
+                                QStringLiteral("id"), QStringLiteral("a"), QStringLiteral("pw"))});
     EXPECT_FALSE(next->recreateFlag());
 }
 
@@ -166,7 +167,7 @@ TEST_F(SiteListTest, ASaveWithoutTheDataFileIsReportedAndKeepsTheChange) {
 // Makes every write of a regular file fail beyond `bytes` (even for root),
 // as a full disk does, while it lives.
 class FileSizeLimit {
-public:
+  public:
     explicit FileSizeLimit(rlim_t bytes) {
         old_ = std::signal(SIGXFSZ, SIG_IGN);
         getrlimit(RLIMIT_FSIZE, &saved_);
@@ -179,7 +180,7 @@ public:
         std::signal(SIGXFSZ, old_);
     }
 
-private:
+  private:
     rlimit saved_{};
     void (*old_)(int) = nullptr;
 };
@@ -195,7 +196,8 @@ TEST_F(SiteListTest, AFailedWriteIsReportedAndLeavesTheFileAsItWas) {
         EXPECT_FALSE(f->btnRegsisterSaveClick());
     }
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_TRUE(Messages()[0].startsWith(Msg(TextId::MsgSaveFailed).section(QStringLiteral("%1"), 0, 0)));
+    EXPECT_TRUE(
+        Messages()[0].startsWith(Msg(TextId::MsgSaveFailed).section(QStringLiteral("%1"), 0, 0)));
     EXPECT_TRUE(Messages()[0].contains(fromNativePath(fp.dataFile())));
     EXPECT_FALSE(fp.dialogs.Showed(Msg(TextId::MsgListSaved)));
     EXPECT_TRUE(f->listChanged());
@@ -226,7 +228,8 @@ TEST_F(SiteListTest, ClosingWithASaveThatFailsKeepsTheWindowOpen) {
     fp.dialogs.Clear();
     fp.dialogs.confirmAnswers = {true};
     EXPECT_TRUE(f->close());
-    EXPECT_EQ(Messages(), (std::vector<QString>{Msg(TextId::MsgCloseQuestion), Msg(TextId::MsgListSaved)}));
+    EXPECT_EQ(Messages(),
+              (std::vector<QString>{Msg(TextId::MsgCloseQuestion), Msg(TextId::MsgListSaved)}));
     EXPECT_EQ(SiteKeys().size(), 1u);
 }
 

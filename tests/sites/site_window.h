@@ -41,7 +41,7 @@ inline QString DisplayLine(const QString& expiration, const QString& siteName, c
 }
 
 class SiteWindowTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { f = fp.Start(); }
 
     template <typename T>
@@ -82,7 +82,8 @@ protected:
     void AddNumbered(int count) {
         for (int i = 0; i < count; ++i) {
             const QString n = QString::number(i);
-            Add({QStringLiteral("Site") + n, QStringLiteral("site") + n + QStringLiteral(".example.jp"),
+            Add({QStringLiteral("Site") + n,
+                 QStringLiteral("site") + n + QStringLiteral(".example.jp"),
                  QStringLiteral("user") + n, QStringLiteral("pass") + n + QStringLiteral("word"),
                  QStringLiteral("aux") + n, QStringLiteral("30/01/0") + n});
         }
@@ -96,10 +97,11 @@ protected:
     std::vector<QString> Messages() const { return fp.dialogs.Messages(); }
 
     // Stored values for the "Site" section under the given key and stamp.
-    std::string StoredValue(const SiteRecord& r, const std::string& key, const std::string& stamp) const {
-        const std::string record = MakeRegisterSet(r.siteName, r.url, r.id, r.password, r.expiration, r.aux,
-                                                   kRecordTextMode, key, stamp,
-                                                   f->TextBytes(TextId::EmptyFieldMark));
+    std::string StoredValue(const SiteRecord& r, const std::string& key,
+                            const std::string& stamp) const {
+        const std::string record =
+            MakeRegisterSet(r.siteName, r.url, r.id, r.password, r.expiration, r.aux,
+                            kRecordTextMode, key, stamp, f->TextBytes(TextId::EmptyFieldMark));
         return EncodeText(key, record);
     }
     void WriteSiteSection(const std::vector<std::string>& values) {

@@ -1,0 +1,251 @@
+#!/usr/bin/env bash
+# A newcomer's first run, end to end, in a real X server (Xvfb), driven by
+# the keyboard alone with xdotool; the clipboard is read with xclip.
+#
+#  1. the built program is copied into an empty folder and started;
+#  2. two entries are typed into the register tab and added with its button;
+#  3. the list is saved (the information box is confirmed with Enter);
+#  4. the program is closed with its "終了" button;
+#  5. it is started again, the second entry is picked on the input tab and
+#     the ID copy button is pressed: the X clipboard must hold that ID;
+#  6. a second copy started on the same folder meanwhile must be turned
+#     away with a message and leave the data file as it was.
+# A screenshot of each step goes to the shot folder; their paths are printed.
+#
+# Environment: BM_E2E_PROGRAM (default build/default/bin/brindlemoor),
+# BM_E2E_SHOTS (default build/e2e-shots).
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+root=$PWD
+
+program=${BM_E2E_PROGRAM:-build/default/bin/brindlemoor}
+shots=${BM_E2E_SHOTS:-build/e2e-shots}
+case $shots in /*) ;; *) shots=$root/$shots ;; esac
+for tool in Xvfb xdotool xclip xwininfo import sha256sum; do
+    command -v "$tool" >/dev/null || { echo "e2e: $tool is missing (tools/setup-debian.sh)"; exit 1; }
+done
+[ -x "$program" ] || { echo "e2e: $program not built (make build)"; exit 1; }
+
+started=$SECONDS
+work=$(mktemp -d /tmp/bm-e2e-XXXXXX)
+cp "$program" "$work/brindlemoor"
+data=$work/Korvanblik121126.inf
+rm -rf "$shots"
+mkdir -p "$shots"
+
+pids=()
+xvfb=
+cleanup() {
+    local p
+    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "e2e FAILED: $*"
+    shot "failure" || true
+    echo "e2e: screenshots in $shots"
+    exit 1
+}
+
+# ---- X server -------------------------------------------------------------
+display=
+for n in $(seq 91 140); do
+    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
+done
+[ -n "$display" ] || { echo "e2e: no free display number"; exit 1; }
+Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb=$!
+export DISPLAY=":$display"
+for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
+xwininfo -root >/dev/null 2>&1 || { cat "$work/xvfb.log"; echo "e2e: Xvfb did not start"; exit 1; }
+unset XDG_RUNTIME_DIR || true
+export QT_QPA_PLATFORM=xcb
+
+# ---- helpers --------------------------------------------------------------
+step=0
+shot() {
+    step=$((step + 1))
+    local f
+    f=$(printf '%s/%02d-%s.png' "$shots" "$step" "$1")
+    import -window root "$f" 2>/dev/null && echo "e2e: screenshot $f"
+}
+
+# Viewable top-level windows of a process whose name matches a pattern.
+windows_of() {
+    local pid=$1 pattern=$2 w
+    for w in $(xdotool search --pid "$pid" 2>/dev/null); do
+        xwininfo -id "$w" 2>/dev/null | grep -q 'Map State: IsViewable' || continue
+        xwininfo -id "$w" 2>/dev/null | head -2 | grep -q -- "$pattern" && echo "$w"
+    done
+    return 0
+}
+
+# Waits (up to 20 s) for such a window and prints its id.
+wait_window() {
+    local pid=$1 pattern=$2 w
+    for _ in $(seq 200); do
+        w=$(windows_of "$pid" "$pattern" | head -1)
+        if [ -n "$w" ]; then
+            sleep 0.3  # let it draw
+            echo "$w"
+            return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+wait_no_window() {
+    local pid=$1 pattern=$2
+    for _ in $(seq 100); do
+        [ -n "$(windows_of "$pid" "$pattern")" ] || return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+wait_exit() {
+    local pid=$1
+    for _ in $(seq 150); do
+        kill -0 "$pid" 2>/dev/null || { wait "$pid" 2>/dev/null || true; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+
+wait_file() {
+    for _ in $(seq 100); do
+        [ -s "$1" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# Number of keys in the data file's [Site] section.
+site_count() {
+    tr -d '\r' <"$data" | awk '/^\[/ { in_site = ($0 == "[Site]") } in_site && /=/ { n++ } END { print n + 0 }'
+}
+
+focus() { xdotool windowfocus --sync "$1"; sleep 0.2; }
+key() {
+    xdotool key --delay 80 "$@"
+    sleep 0.15
+}
+# Replaces the text of the focused edit box (empty text: clears it).
+type_text() {
+    key ctrl+a BackSpace
+    [ -z "$1" ] || xdotool type --delay 20 -- "$1"
+    sleep 0.1
+}
+# Back to the register tab by way of the password tab: switching tabs puts
+# the focus into the site-name box, wherever it was before.
+to_site_name() {
+    key ctrl+Tab
+    key ctrl+shift+Tab
+}
+# Shift+Tab n times: the controls' tab order follows the visual order.
+back() {
+    local i
+    for i in $(seq "$1"); do key shift+Tab; done
+}
+
+start_program() {
+    "$work/brindlemoor" >>"$work/program.log" 2>&1 &
+    local pid=$!
+    pids+=("$pid")
+    echo "$pid"
+}
+
+# From the site-name box, in the register tab's tab order:
+#   終了 クリア 新規追加 登録サイト一覧の保存 登録内容変更 削除 一時的に行順序の変更 | サイト名
+# Enter moves through the six boxes: サイト名 URL ID パスワード 補助項目 有効期限.
+add_entry() {  # site url id password aux expiry
+    to_site_name
+    local v
+    for v in "$@"; do
+        type_text "$v"
+        key Return
+    done
+    back 5  # 新規追加
+    key space
+}
+
+# ---- 1. first start in an empty folder ------------------------------------
+site1=AlphaShop url1=https://alpha.example/ id1=alice01 pw1=pw-alpha-1
+site2=BetaBank url2=https://beta.example/login id2=bob-ID-4242 pw2=pw-beta-2
+
+p1=$(start_program)
+w1=$(wait_window "$p1" Brindlemoor) || fail "the main window did not appear"
+wait_file "$data" || fail "no data file was created in $work"
+shot first-start
+focus "$w1"
+key Tab  # a control of the page gets the focus, whatever had it
+
+# ---- 2. two entries on the register tab -----------------------------------
+add_entry "$site1" "$url1" "$id1" "$pw1" "" ""
+shot first-entry-added
+add_entry "$site2" "$url2" "$id2" "$pw2" "memo" "30/01/31"
+shot second-entry-added
+
+# ---- 3. save --------------------------------------------------------------
+to_site_name
+back 4  # 登録サイト一覧の保存
+key space
+box=$(wait_window "$p1" '情報') || fail "no message after the save"
+shot saved
+focus "$box"
+key Return
+wait_no_window "$p1" '情報' || fail "the message box did not close"
+[ "$(site_count)" = 2 ] || fail "the data file holds $(site_count) site entries, expected 2"
+
+# ---- 4. close -------------------------------------------------------------
+focus "$w1"
+to_site_name
+back 7  # 終了
+key space
+wait_exit "$p1" || fail "the program did not end after 終了"
+[ -z "$(ls "$work" | grep -v -e '^brindlemoor$' -e '^Korvanblik121126\.inf$' -e '\.log$')" ] ||
+    fail "unexpected files left in the program folder: $(ls "$work")"
+
+# ---- 5. start again, pick the second entry, copy its ID --------------------
+p2=$(start_program)
+w2=$(wait_window "$p2" Brindlemoor) || fail "the main window did not appear at the second start"
+shot second-start
+focus "$w2"
+# The input tab opens with the focus in the site list.
+key Home Down
+shot second-entry-picked
+# Input tab order: 終了 クリア ID パスワード 補助 ブラウザ URL | site list
+back 5  # the ID copy button
+key space
+sleep 0.3
+clip=$(timeout 10 xclip -o -selection clipboard 2>/dev/null || true)
+shot id-copied
+[ "$clip" = "$id2" ] || fail "the clipboard holds '$clip', expected '$id2'"
+echo "e2e: clipboard holds the second entry's ID ($clip)"
+
+# ---- 6. a second copy on the same folder is turned away --------------------
+before=$(sha256sum "$data")
+p3=$(start_program)
+box=$(wait_window "$p3" '') || fail "the second copy showed no window"
+shot second-copy-refused
+windows_of "$p3" Brindlemoor | grep -q . && fail "a second copy opened its main window on the same folder"
+focus "$box"
+key Return
+wait_exit "$p3" || fail "the second copy did not end after its message"
+[ "$(sha256sum "$data")" = "$before" ] || fail "the second copy changed the data file"
+kill -0 "$p2" 2>/dev/null || fail "the first copy ended when the second one started"
+
+# ---- close the first copy with its 終了 button ----------------------------
+focus "$w2"
+back 2  # from the ID button: クリア, 終了
+key space
+wait_exit "$p2" || fail "the program did not end after 終了 on the input tab"
+
+echo "e2e: screenshots in $shots"
+echo "e2e: passed in $((SECONDS - started)) s"
