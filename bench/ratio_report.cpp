@@ -71,29 +71,41 @@ bool HasFlag(int argc, char** argv, const char* flag) {
 }
 
 void PrintTable(const RatioReporter& r, const std::vector<RatioGoal>& goals) {
-    // operation -> implementations, in the order they ran first
+    // Operations in the order of the goals, then as they first ran; within
+    // one, "ours" first and the references in the order they first ran.
     std::vector<std::string> operations;
     std::map<std::string, std::vector<std::string>> impls;
+    for (const RatioGoal& g : goals)
+        if (std::find(operations.begin(), operations.end(), g.operation) == operations.end())
+            operations.push_back(g.operation);
     for (const std::string& name : r.Order()) {
         const auto slash = name.find('/');
         if (slash == std::string::npos) continue;
         const std::string op = name.substr(0, slash), impl = name.substr(slash + 1);
-        if (!impls.count(op)) operations.push_back(op);
-        impls[op].push_back(impl);
+        if (std::find(operations.begin(), operations.end(), op) == operations.end()) operations.push_back(op);
+        auto& list = impls[op];
+        if (impl == "ours") {
+            list.insert(list.begin(), impl);
+        } else {
+            list.push_back(impl);
+        }
     }
 
-    std::printf("\nRatios ours/reference, from the median CPU time of each benchmark\n");
-    std::printf("%-28s %-10s %12s %12s %9s   %s\n", "operation", "impl", "median", "reps", "ratio",
+    std::printf("\nRatios ours/reference from the median CPU time of each benchmark\n");
+    std::printf("%-26s %-10s %12s %5s %9s   %s\n", "operation", "impl", "median", "reps", "ours/ref",
                 "goal");
     int met = 0, missed = 0;
     for (const std::string& op : operations) {
+        if (impls[op].empty()) continue;
         const double ours = r.MedianNs(op + "/ours");
         std::string fastest;
         double fastestNs = -1;
+        bool first = true;
         for (const std::string& impl : impls[op]) {
             const double t = r.MedianNs(op + "/" + impl);
-            std::printf("%-28s %-10s %12s %12zu", op.c_str(), impl.c_str(), FormatTime(t).c_str(),
-                        r.Repetitions(op + "/" + impl));
+            std::printf("%-26s %-10s %12s %5zu", first ? op.c_str() : "", impl.c_str(),
+                        FormatTime(t).c_str(), r.Repetitions(op + "/" + impl));
+            first = false;
             if (impl != "ours" && ours > 0 && t > 0) {
                 std::printf(" %8.2fx", ours / t);
                 if (fastestNs < 0 || t < fastestNs) {
@@ -111,8 +123,8 @@ void PrintTable(const RatioReporter& r, const std::vector<RatioGoal>& goals) {
             const double ratio = ours / t;
             const bool ok = ratio <= g.limit;
             (ok ? met : missed)++;
-            std::printf("%-28s %-10s %12s %12s %8.2fx   <= %.2fx vs %s%s: %s\n", op.c_str(), "goal", "",
-                        "", ratio, g.limit, ref.c_str(), g.against.empty() ? " (fastest)" : "",
+            std::printf("%-26s %-10s %12s %5s %8.2fx   <= %.2fx vs %s%s: %s\n", "", "goal", "", "", ratio,
+                        g.limit, ref.c_str(), g.against.empty() ? " (the faster reference)" : "",
                         ok ? "met" : "MISSED");
         }
     }

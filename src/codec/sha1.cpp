@@ -40,7 +40,7 @@ inline void StoreBe32(std::uint8_t* p, std::uint32_t v) {
 void FinishDigest(Sha1CompressFn compress, std::uint32_t state[5], const std::uint8_t* tail,
                   std::size_t tailLen, std::uint64_t totalLen, Sha1Digest& out) {
     std::uint8_t block[128];
-    std::memcpy(block, tail, tailLen);
+    if (tailLen > 0) std::memcpy(block, tail, tailLen);  // tail may be null when empty
     block[tailLen] = 0x80;
     const std::size_t padded = tailLen < 56 ? 64 : 128;
     std::memset(block + tailLen + 1, 0, padded - tailLen - 1);
@@ -227,6 +227,7 @@ Sha1Hasher::Sha1Hasher() : h_{}, buf_{}, bufLen_(0), totalLen_(0) {
 Sha1Hasher::~Sha1Hasher() { SecureWipe(this, sizeof *this); }
 
 void Sha1Hasher::Update(const void* data, std::size_t len) {
+    if (len == 0) return;  // data may then be null, which memcpy must not see
     const auto compress = detail::Sha1Compressor();
     const auto* p = static_cast<const std::uint8_t*>(data);
     totalLen_ += len;

@@ -304,11 +304,17 @@ BM_INLINE void EncryptWords(const KeySchedule& ks, std::uint32_t& w0, std::uint3
     BM_TF_ENC_ROUND(12, a, b, c, d);
     BM_TF_ENC_ROUND(13, c, d, a, b);
     BM_TF_ENC_ROUND(14, a, b, c, d);
+    // The output whitening of the words the last round changes is applied
+    // before that round (through its rotates), so that nothing follows it.
+    a ^= Rol(K[6], 1);
+    b ^= Ror(K[7], 1);
+    BM_TF_PIN(a);
+    BM_TF_PIN(b);
     BM_TF_ENC_ROUND(15, c, d, a, b);
     w0 = c ^ K[4];
     w1 = d ^ K[5];
-    w2 = a ^ K[6];
-    w3 = b ^ K[7];
+    w2 = a;
+    w3 = b;
 }
 
 BM_INLINE void DecryptWords(const KeySchedule& ks, std::uint32_t& w0, std::uint32_t& w1,

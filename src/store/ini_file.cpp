@@ -122,8 +122,19 @@ bool IniDocument::Set(std::string_view section, std::string_view key, std::strin
     if (!ValidSectionName(section) || !ValidKeyName(key) || !ValidValue(value)) return false;
     const std::size_t h = FindSection(section);
     if (h == std::string::npos) {
-        lines_.push_back(Classify("[" + std::string(section) + "]"));
-        lines_.push_back(Classify(std::string(key) + "=" + std::string(value)));
+        // Built piecewise: GCC 12 warns falsely (-Wrestrict) on "[" + string + "]".
+        std::string header;
+        header.reserve(section.size() + 2);
+        header += '[';
+        header += section;
+        header += ']';
+        std::string entry;
+        entry.reserve(key.size() + value.size() + 1);
+        entry += key;
+        entry += '=';
+        entry += value;
+        lines_.push_back(Classify(std::move(header)));
+        lines_.push_back(Classify(std::move(entry)));
         return true;
     }
     const std::size_t end = SectionEnd(h);

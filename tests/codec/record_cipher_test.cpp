@@ -54,6 +54,10 @@ TEST(RecordCipher, IsCfb8FromTheZeroBlockUnderTheHashedKey) {
 TEST(RecordCipher, EmptyTextGivesEmptyValueBothWays) {
     EXPECT_EQ(EncodeText("key", ""), "");
     EXPECT_EQ(DecodeText("key", ""), "");
+    // Views without data at all (null pointer, length 0).
+    EXPECT_EQ(EncodeText(std::string_view(), std::string_view()), "");
+    EXPECT_EQ(DecodeText(std::string_view(), std::string_view()), "");
+    EXPECT_EQ(EncodeText(std::string_view(), "a"), EncodeText("", "a"));
 }
 
 TEST(RecordCipher, RoundTripsAnyBytesUnderAnyKeyText) {

@@ -91,6 +91,12 @@ TEST(Sha1Hasher, PiecewiseUpdatesEqualTheOneShotDigest) {
     }
 }
 
+TEST(Sha1, EmptyViewWithoutDataIsTheEmptyMessage) {
+    EXPECT_EQ(Hex(Sha1(std::string_view())), "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709");
+    EXPECT_EQ(Hex(detail::Sha1With(&detail::Sha1CompressPortable, std::string_view())),
+              "DA39A3EE5E6B4B0D3255BFEF95601890AFD80709");
+}
+
 TEST(Sha1Hasher, EmptyUpdatesChangeNothing) {
     Sha1Hasher h;
     h.Update(nullptr, 0);

@@ -47,21 +47,21 @@ trap cleanup EXIT
 fail() {
     echo "e2e FAILED: $*"
     shot "failure" || true
+    echo "e2e: program folder: $(ls -A "$work" | tr '\n' ' ')"
+    echo "e2e: program output:"
+    sed 's/^/    /' "$work/program.log" 2>/dev/null || true
     echo "e2e: screenshots in $shots"
     exit 1
 }
 
 # ---- X server -------------------------------------------------------------
-display=
-for n in $(seq 91 140); do
-    if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then display=$n; break; fi
-done
-[ -n "$display" ] || { echo "e2e: no free display number"; exit 1; }
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# Xvfb picks a free display number itself and writes it once it listens.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb=$!
-export DISPLAY=":$display"
-for _ in $(seq 100); do xwininfo -root >/dev/null 2>&1 && break; sleep 0.1; done
-xwininfo -root >/dev/null 2>&1 || { cat "$work/xvfb.log"; echo "e2e: Xvfb did not start"; exit 1; }
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { cat "$work/xvfb.log"; echo "e2e: Xvfb did not start"; exit 1; }
+export DISPLAY=":$(tr -dc 0-9 <"$work/display")"
+xwininfo -root >/dev/null 2>&1 || { cat "$work/xvfb.log"; echo "e2e: cannot reach $DISPLAY"; exit 1; }
 unset XDG_RUNTIME_DIR || true
 export QT_QPA_PLATFORM=xcb
 

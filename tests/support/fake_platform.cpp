@@ -34,7 +34,7 @@ std::optional<QString> ScriptedDialogs::InputText(QWidget*, const QString& capti
     shown.push_back({ShownBox::Input, caption});
     inputInitials.push_back(initial);
     if (inputAnswers.empty()) return std::nullopt;
-    auto a = inputAnswers.front();
+    std::optional<QString> a = std::move(inputAnswers.front());
     inputAnswers.pop_front();
     return a;
 }
@@ -43,7 +43,7 @@ std::optional<QString> ScriptedDialogs::OpenFileName(QWidget*, const QString& fi
     shown.push_back({ShownBox::OpenFile, filter});
     lastFilter = filter;
     if (openAnswers.empty()) return std::nullopt;
-    auto a = openAnswers.front();
+    std::optional<QString> a = std::move(openAnswers.front());
     openAnswers.pop_front();
     return a;
 }
@@ -52,7 +52,7 @@ std::optional<QString> ScriptedDialogs::SaveFileName(QWidget*, const QString& fi
     shown.push_back({ShownBox::SaveFile, filter});
     lastFilter = filter;
     if (saveAnswers.empty()) return std::nullopt;
-    auto a = saveAnswers.front();
+    std::optional<QString> a = std::move(saveAnswers.front());
     saveAnswers.pop_front();
     return a;
 }
