@@ -38,7 +38,9 @@ std::string RandomBytes(std::size_t n, unsigned seed) {
     return s;
 }
 
-const uint8_t* U8(const std::string& s) { return reinterpret_cast<const uint8_t*>(s.data()); }
+const uint8_t* U8(const std::string& s) {
+    return reinterpret_cast<const uint8_t*>(s.data());
+}
 
 // A record key (computer name + login name) and a 300-byte record text.
 const std::string kKeyText = "DESKTOP-7Q2K9LMyamada.taro";
@@ -247,7 +249,8 @@ void RecordDecode_CryptoPP(benchmark::State& st) {
         tf.ProcessBlock(iv);
         mode.SetCipherWithIV(tf, iv, 1);
         std::string buf;
-        CryptoPP::StringSource(kStored, true, new CryptoPP::Base64Decoder(new CryptoPP::StringSink(buf)));
+        CryptoPP::StringSource(kStored, true,
+                               new CryptoPP::Base64Decoder(new CryptoPP::StringSink(buf)));
         auto* p = reinterpret_cast<uint8_t*>(buf.data());
         mode.ProcessData(p, p, buf.size());
         benchmark::DoNotOptimize(buf);
@@ -261,7 +264,8 @@ void Sha1_1MiB_Ours(benchmark::State& st) {
     st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations()) * kMiB.size());
 }
 void Sha1_1MiB_OursPortable(benchmark::State& st) {
-    for (auto _ : st) benchmark::DoNotOptimize(bm::detail::Sha1With(&bm::detail::Sha1CompressPortable, kMiB));
+    for (auto _ : st)
+        benchmark::DoNotOptimize(bm::detail::Sha1With(&bm::detail::Sha1CompressPortable, kMiB));
     st.SetBytesProcessed(static_cast<std::int64_t>(st.iterations()) * kMiB.size());
 }
 void Sha1_1MiB_OpenSSL(benchmark::State& st) {

@@ -12,7 +12,7 @@ namespace {
 
 // Keeps every repetition's time and shows only the aggregates on screen.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         std::vector<Run> shown;
         for (const Run& run : runs) {
@@ -22,10 +22,12 @@ public:
             }
             if (run.error_occurred) continue;
             const std::string name = run.run_name.str();
-            if (std::find(order_.begin(), order_.end(), name) == order_.end()) order_.push_back(name);
+            if (std::find(order_.begin(), order_.end(), name) == order_.end())
+                order_.push_back(name);
             // CPU time: on a shared machine wall time also counts the time the
             // process waited for a core.
-            const double seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const double seconds =
+                run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             times_[name].push_back(seconds * 1e9);
             if (run.repetitions <= 1) shown.push_back(run);
         }
@@ -47,7 +49,7 @@ public:
     }
     const std::vector<std::string>& Order() const { return order_; }
 
-private:
+  private:
     std::vector<std::string> order_;
     std::map<std::string, std::vector<double>> times_;
 };
@@ -82,7 +84,8 @@ void PrintTable(const RatioReporter& r, const std::vector<RatioGoal>& goals) {
         const auto slash = name.find('/');
         if (slash == std::string::npos) continue;
         const std::string op = name.substr(0, slash), impl = name.substr(slash + 1);
-        if (std::find(operations.begin(), operations.end(), op) == operations.end()) operations.push_back(op);
+        if (std::find(operations.begin(), operations.end(), op) == operations.end())
+            operations.push_back(op);
         auto& list = impls[op];
         if (impl == "ours") {
             list.insert(list.begin(), impl);
@@ -92,8 +95,8 @@ void PrintTable(const RatioReporter& r, const std::vector<RatioGoal>& goals) {
     }
 
     std::printf("\nRatios ours/reference from the median CPU time of each benchmark\n");
-    std::printf("%-26s %-10s %12s %5s %9s   %s\n", "operation", "impl", "median", "reps", "ours/ref",
-                "goal");
+    std::printf("%-26s %-10s %12s %5s %9s   %s\n", "operation", "impl", "median", "reps",
+                "ours/ref", "goal");
     int met = 0, missed = 0;
     for (const std::string& op : operations) {
         if (impls[op].empty()) continue;
@@ -123,9 +126,9 @@ void PrintTable(const RatioReporter& r, const std::vector<RatioGoal>& goals) {
             const double ratio = ours / t;
             const bool ok = ratio <= g.limit;
             (ok ? met : missed)++;
-            std::printf("%-26s %-10s %12s %5s %8.2fx   <= %.2fx vs %s%s: %s\n", "", "goal", "", "", ratio,
-                        g.limit, ref.c_str(), g.against.empty() ? " (the faster reference)" : "",
-                        ok ? "met" : "MISSED");
+            std::printf("%-26s %-10s %12s %5s %8.2fx   <= %.2fx vs %s%s: %s\n", "", "goal", "", "",
+                        ratio, g.limit, ref.c_str(),
+                        g.against.empty() ? " (the faster reference)" : "", ok ? "met" : "MISSED");
         }
     }
     if (met + missed > 0) std::printf("goals met: %d of %d\n", met, met + missed);
@@ -135,7 +138,8 @@ void PrintTable(const RatioReporter& r, const std::vector<RatioGoal>& goals) {
 
 int RunBenchmarksWithRatios(int argc, char** argv, const std::vector<RatioGoal>& goals) {
     std::vector<std::string> extra;
-    if (!HasFlag(argc, argv, "--benchmark_repetitions")) extra.push_back("--benchmark_repetitions=15");
+    if (!HasFlag(argc, argv, "--benchmark_repetitions"))
+        extra.push_back("--benchmark_repetitions=15");
     if (!HasFlag(argc, argv, "--benchmark_min_time")) extra.push_back("--benchmark_min_time=0.2");
     if (!HasFlag(argc, argv, "--benchmark_enable_random_interleaving"))
         extra.push_back("--benchmark_enable_random_interleaving=true");

@@ -15,12 +15,15 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 constexpr std::array<std::uint8_t, 256> MakeDecodeTable() {
     std::array<std::uint8_t, 256> t{};
     for (auto& v : t) v = 63;
-    for (int i = 0; i < 63; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
+    for (int i = 0; i < 63; ++i)
+        t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
     return t;
 }
 constexpr std::array<std::uint8_t, 256> kDecode = MakeDecodeTable();
 
-inline std::uint32_t Value(char c) { return kDecode[static_cast<unsigned char>(c)]; }
+inline std::uint32_t Value(char c) {
+    return kDecode[static_cast<unsigned char>(c)];
+}
 
 }  // namespace
 
@@ -31,7 +34,8 @@ std::string Base64Encode(std::string_view bytes) {
     char* o = out.data();
     std::size_t i = 0;
     for (; i + 3 <= n; i += 3, o += 4) {
-        const std::uint32_t v = (std::uint32_t{p[i]} << 16) | (std::uint32_t{p[i + 1]} << 8) | p[i + 2];
+        const std::uint32_t v =
+            (std::uint32_t{p[i]} << 16) | (std::uint32_t{p[i + 1]} << 8) | p[i + 2];
         o[0] = kAlphabet[v >> 18];
         o[1] = kAlphabet[(v >> 12) & 63];
         o[2] = kAlphabet[(v >> 6) & 63];

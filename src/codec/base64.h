@@ -10,7 +10,7 @@ namespace bm {
 
 // Raised by Base64Decode for an input whose length is not a multiple of 4.
 class Base64FormatError : public std::runtime_error {
-public:
+  public:
     Base64FormatError() : std::runtime_error("Base64: Incorrect string format") {}
 };
 

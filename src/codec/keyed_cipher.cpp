@@ -14,7 +14,8 @@ constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx
 // Every byte that is not an alphabet character decodes to 0, like "A".
 constexpr std::array<std::uint8_t, 256> MakeDecodeTable() {
     std::array<std::uint8_t, 256> t{};
-    for (int i = 0; i < 64; ++i) t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
+    for (int i = 0; i < 64; ++i)
+        t[static_cast<unsigned char>(kAlphabet[i])] = static_cast<std::uint8_t>(i);
     return t;
 }
 constexpr std::array<std::uint8_t, 256> kDecode = MakeDecodeTable();
@@ -57,7 +58,8 @@ std::string PackBytes(std::string_view bytes) {
     for (std::size_t i = 0; i < n; i += 3) {
         const std::size_t len = n - i < 3 ? n - i : 3;
         std::uint32_t v = 0;
-        for (std::size_t j = 0; j < len; ++j) v |= std::uint32_t{static_cast<std::uint8_t>(bytes[i + j])} << (8 * j);
+        for (std::size_t j = 0; j < len; ++j)
+            v |= std::uint32_t{static_cast<std::uint8_t>(bytes[i + j])} << (8 * j);
         // 1 byte -> 2 characters, 2 -> 3, 3 -> 4.
         for (std::size_t j = 0; j <= len; ++j) out.push_back(kAlphabet[(v >> (6 * j)) & 63]);
     }
@@ -71,9 +73,11 @@ std::string UnpackText(std::string_view text) {
     for (std::size_t i = 0; i < n; i += 4) {
         const std::size_t len = n - i < 4 ? n - i : 4;
         std::uint32_t v = 0;
-        for (std::size_t j = 0; j < len; ++j) v |= std::uint32_t{kDecode[static_cast<std::uint8_t>(text[i + j])]} << (6 * j);
+        for (std::size_t j = 0; j < len; ++j)
+            v |= std::uint32_t{kDecode[static_cast<std::uint8_t>(text[i + j])]} << (6 * j);
         // 4 characters -> 3 bytes, 3 -> 2, 2 -> 1, a lone character -> none.
-        for (std::size_t j = 0; j + 1 < len; ++j) out.push_back(static_cast<char>((v >> (8 * j)) & 0xff));
+        for (std::size_t j = 0; j + 1 < len; ++j)
+            out.push_back(static_cast<char>((v >> (8 * j)) & 0xff));
     }
     return out;
 }

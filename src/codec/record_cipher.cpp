@@ -14,7 +14,7 @@ namespace bm {
 namespace {
 
 class RecordCipher {
-public:
+  public:
     explicit RecordCipher(std::string_view keyText) {
         Sha1Digest key = Sha1(keyText);
         twofish::ExpandKey(ks_, key.data(), key.size());
@@ -42,14 +42,16 @@ public:
         return out;
     }
 
-private:
+  private:
     twofish::KeySchedule ks_;
     std::uint8_t reg_[16];
 };
 
 }  // namespace
 
-Sha1Digest HashKeyText(std::string_view keyText) { return Sha1(keyText); }
+Sha1Digest HashKeyText(std::string_view keyText) {
+    return Sha1(keyText);
+}
 
 std::string EncryptRecordText(std::string_view keyText, std::string_view plain) {
     return RecordCipher(keyText).Encrypt(plain);

@@ -21,7 +21,9 @@ namespace {
 constexpr std::uint32_t kInit[5] = {0x67452301u, 0xEFCDAB89u, 0x98BADCFEu, 0x10325476u,
                                     0xC3D2E1F0u};
 
-inline std::uint32_t Rol(std::uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
+inline std::uint32_t Rol(std::uint32_t x, int n) {
+    return (x << n) | (x >> (32 - n));
+}
 
 inline std::uint32_t LoadBe32(const std::uint8_t* p) {
     return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
@@ -75,18 +77,19 @@ void Sha1CompressPortable(std::uint32_t state[5], const std::uint8_t* blocks, st
         // The schedule is kept in a 16-word ring.
         auto wAt = [&w](int t) -> std::uint32_t {
             if (t < 16) return w[t];
-            const std::uint32_t v = Rol(w[(t + 13) & 15] ^ w[(t + 8) & 15] ^ w[(t + 2) & 15] ^ w[t & 15], 1);
+            const std::uint32_t v =
+                Rol(w[(t + 13) & 15] ^ w[(t + 8) & 15] ^ w[(t + 2) & 15] ^ w[t & 15], 1);
             w[t & 15] = v;
             return v;
         };
-#define BM_SHA1_STEP(f, k)                                    \
-    do {                                                      \
+#define BM_SHA1_STEP(f, k)                                            \
+    do {                                                              \
         const std::uint32_t tmp = Rol(a, 5) + (f) + e + (k) + wAt(t); \
-        e = d;                                                \
-        d = c;                                                \
-        c = Rol(b, 30);                                       \
-        b = a;                                                \
-        a = tmp;                                              \
+        e = d;                                                        \
+        d = c;                                                        \
+        c = Rol(b, 30);                                               \
+        b = a;                                                        \
+        a = tmp;                                                      \
     } while (0)
         for (int t = 0; t < 20; ++t) BM_SHA1_STEP((b & c) | (~b & d), 0x5A827999u);
         for (int t = 20; t < 40; ++t) BM_SHA1_STEP(b ^ c ^ d, 0x6ED9EBA1u);
@@ -118,26 +121,31 @@ bool CpuHasShaExtensions() {
 // with sha1msg1/sha1msg2. The function selector must be an immediate, hence
 // the macros.
 __attribute__((target("sha,sse4.1,ssse3"))) void Sha1CompressShaExt(std::uint32_t state[5],
-                                                                     const std::uint8_t* blocks,
-                                                                     std::size_t nblocks) {
+                                                                    const std::uint8_t* blocks,
+                                                                    std::size_t nblocks) {
     const __m128i byteSwap = _mm_set_epi64x(0x0001020304050607LL, 0x08090a0b0c0d0e0fLL);
-    __m128i abcd = _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0x1B);
+    __m128i abcd =
+        _mm_shuffle_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(state)), 0x1B);
     __m128i e0 = _mm_set_epi32(static_cast<int>(state[4]), 0, 0, 0);
 
     for (; nblocks > 0; --nblocks, blocks += 64) {
         const __m128i abcdSaved = abcd;
         const __m128i eSaved = e0;
-        __m128i m0 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks)), byteSwap);
-        __m128i m1 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 16)), byteSwap);
-        __m128i m2 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 32)), byteSwap);
-        __m128i m3 = _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 48)), byteSwap);
+        __m128i m0 =
+            _mm_shuffle_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks)), byteSwap);
+        __m128i m1 = _mm_shuffle_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 16)), byteSwap);
+        __m128i m2 = _mm_shuffle_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 32)), byteSwap);
+        __m128i m3 = _mm_shuffle_epi8(
+            _mm_loadu_si128(reinterpret_cast<const __m128i*>(blocks + 48)), byteSwap);
         __m128i prev = abcd;
         __m128i e = _mm_add_epi32(e0, m0);
         abcd = _mm_sha1rnds4_epu32(abcd, e, 0);
 
-#define BM_SHA1_GROUP(f, msg)                \
-    e = _mm_sha1nexte_epu32(prev, msg);      \
-    prev = abcd;                             \
+#define BM_SHA1_GROUP(f, msg)           \
+    e = _mm_sha1nexte_epu32(prev, msg); \
+    prev = abcd;                        \
     abcd = _mm_sha1rnds4_epu32(abcd, e, f)
 #define BM_SHA1_SCHED(w0, w1, w2, w3) \
     w0 = _mm_sha1msg2_epu32(_mm_xor_si128(_mm_sha1msg1_epu32(w0, w1), w2), w3)
@@ -182,7 +190,6 @@ __attribute__((target("sha,sse4.1,ssse3"))) void Sha1CompressShaExt(std::uint32_
 
         e0 = _mm_sha1nexte_epu32(prev, eSaved);
         abcd = _mm_add_epi32(abcd, abcdSaved);
-        m0 = m1 = m2 = m3 = _mm_setzero_si128();
     }
     abcd = _mm_shuffle_epi32(abcd, 0x1B);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(state), abcd);
@@ -191,7 +198,9 @@ __attribute__((target("sha,sse4.1,ssse3"))) void Sha1CompressShaExt(std::uint32_
 
 #else  // not x86
 
-bool CpuHasShaExtensions() { return false; }
+bool CpuHasShaExtensions() {
+    return false;
+}
 
 void Sha1CompressShaExt(std::uint32_t state[5], const std::uint8_t* blocks, std::size_t nblocks) {
     Sha1CompressPortable(state, blocks, nblocks);
@@ -200,7 +209,8 @@ void Sha1CompressShaExt(std::uint32_t state[5], const std::uint8_t* blocks, std:
 #endif
 
 Sha1CompressFn Sha1Compressor() {
-    static const Sha1CompressFn fn = CpuHasShaExtensions() ? &Sha1CompressShaExt : &Sha1CompressPortable;
+    static const Sha1CompressFn fn =
+        CpuHasShaExtensions() ? &Sha1CompressShaExt : &Sha1CompressPortable;
     return fn;
 }
 
@@ -218,13 +228,17 @@ Sha1Digest Sha1With(Sha1CompressFn compress, std::string_view data) {
 
 }  // namespace detail
 
-Sha1Digest Sha1(std::string_view data) { return detail::Sha1With(detail::Sha1Compressor(), data); }
+Sha1Digest Sha1(std::string_view data) {
+    return detail::Sha1With(detail::Sha1Compressor(), data);
+}
 
 Sha1Hasher::Sha1Hasher() : h_{}, buf_{}, bufLen_(0), totalLen_(0) {
     std::memcpy(h_, detail::kInit, sizeof h_);
 }
 
-Sha1Hasher::~Sha1Hasher() { SecureWipe(this, sizeof *this); }
+Sha1Hasher::~Sha1Hasher() {
+    SecureWipe(this, sizeof *this);
+}
 
 void Sha1Hasher::Update(const void* data, std::size_t len) {
     if (len == 0) return;  // data may then be null, which memcpy must not see

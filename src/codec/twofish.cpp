@@ -4,10 +4,10 @@
 #include "codec/twofish.h"
 
 #include <array>
-#include <type_traits>
-#include <utility>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
+#include <utility>
 
 #include "codec/twofish_core.h"
 #include "codec/wipe.h"
@@ -32,7 +32,9 @@ constexpr std::uint8_t kQ1Nibbles[4][16] = {
     {0x4, 0xC, 0x7, 0x5, 0x1, 0x6, 0x9, 0xA, 0x0, 0xE, 0xD, 0x8, 0x2, 0xB, 0x3, 0xF},
     {0xB, 0x9, 0x5, 0x1, 0xC, 0x3, 0xD, 0xE, 0x6, 0x4, 0x7, 0xF, 0x2, 0x0, 0x8, 0xA}};
 
-constexpr unsigned Ror4(unsigned x) { return ((x >> 1) | (x << 3)) & 0xF; }
+constexpr unsigned Ror4(unsigned x) {
+    return ((x >> 1) | (x << 3)) & 0xF;
+}
 
 constexpr std::array<std::uint8_t, 256> MakeQ(const std::uint8_t (&t)[4][16]) {
     std::array<std::uint8_t, 256> q{};
@@ -63,8 +65,10 @@ constexpr std::uint8_t GfMul(unsigned a, unsigned b, unsigned poly) {
 
 // MDS matrix over GF(2^8) mod x^8+x^6+x^5+x^3+1.
 constexpr unsigned kMdsPoly = 0x169;
-constexpr std::uint8_t kMds[4][4] = {
-    {0x01, 0xEF, 0x5B, 0x5B}, {0x5B, 0xEF, 0xEF, 0x01}, {0xEF, 0x5B, 0x01, 0xEF}, {0xEF, 0x01, 0xEF, 0x5B}};
+constexpr std::uint8_t kMds[4][4] = {{0x01, 0xEF, 0x5B, 0x5B},
+                                     {0x5B, 0xEF, 0xEF, 0x01},
+                                     {0xEF, 0x5B, 0x01, 0xEF},
+                                     {0xEF, 0x01, 0xEF, 0x5B}};
 
 // Reed-Solomon matrix over GF(2^8) mod x^8+x^6+x^3+x^2+1.
 constexpr unsigned kRsPoly = 0x14D;
@@ -81,7 +85,8 @@ constexpr std::array<std::array<std::uint32_t, 256>, 4> MakeMdsQ() {
         for (unsigned x = 0; x < 256; ++x) {
             const unsigned y = (j % 2 == 0) ? kQ1[x] : kQ0[x];
             std::uint32_t w = 0;
-            for (int i = 0; i < 4; ++i) w |= std::uint32_t{GfMul(y, kMds[i][j], kMdsPoly)} << (8 * i);
+            for (int i = 0; i < 4; ++i)
+                w |= std::uint32_t{GfMul(y, kMds[i][j], kMdsPoly)} << (8 * i);
             t[j][x] = w;
         }
     }
@@ -105,8 +110,12 @@ constexpr auto kRsCol = MakeRsCols();
 
 // ---- Small helpers ----
 
-BM_INLINE std::uint32_t Rol(std::uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
-BM_INLINE std::uint32_t Ror(std::uint32_t x, int n) { return (x >> n) | (x << (32 - n)); }
+BM_INLINE std::uint32_t Rol(std::uint32_t x, int n) {
+    return (x << n) | (x >> (32 - n));
+}
+BM_INLINE std::uint32_t Ror(std::uint32_t x, int n) {
+    return (x >> n) | (x << (32 - n));
+}
 
 BM_INLINE std::uint32_t Load32(const std::uint8_t* p) {
     std::uint32_t v;
@@ -139,13 +148,13 @@ BM_INLINE void StoreBlock(std::uint8_t* p, std::uint32_t w0, std::uint32_t w1, s
     Store32(p + 12, w3);
 }
 
-BM_INLINE std::uint8_t Byte(std::uint32_t x, int i) { return static_cast<std::uint8_t>(x >> (8 * i)); }
+BM_INLINE std::uint8_t Byte(std::uint32_t x, int i) {
+    return static_cast<std::uint8_t>(x >> (8 * i));
+}
 
 // ---- Key schedule ----
 
 // The key bytes one h function uses: l[m][j] is byte j of list word L_m.
-// Held by value so the compiler keeps them in registers; a pointer into a
-// key array could alias the tables being written.
 template <int K>
 struct HKey {
     std::uint8_t l[K][4];
@@ -205,7 +214,7 @@ void ExpandKeyK(KeySchedule& ks, const std::uint8_t* key) {
         for (int j = 0; j < 8; ++j) s ^= kRsCol[j][key[8 * i + j]];
         sl[K - 1 - i] = s;
     }
-    const HKey<K> even = MakeHKey<K>(me), odd = MakeHKey<K>(mo), sbox = MakeHKey<K>(sl);
+    HKey<K> even = MakeHKey<K>(me), odd = MakeHKey<K>(mo), sbox = MakeHKey<K>(sl);
     SecureWipe(me, sizeof me);
     SecureWipe(mo, sizeof mo);
     SecureWipe(sl, sizeof sl);
@@ -233,6 +242,9 @@ void ExpandKeyK(KeySchedule& ks, const std::uint8_t* key) {
         t2[x] = kMdsQ[2][y2];
         t3[x] = kMdsQ[3][y3];
     }
+    SecureWipe(&even, sizeof even);
+    SecureWipe(&odd, sizeof odd);
+    SecureWipe(&sbox, sizeof sbox);
 }
 
 // ---- Rounds ----
@@ -254,28 +266,28 @@ void ExpandKeyK(KeySchedule& ks, const std::uint8_t* key) {
 // chain of rounds b is ready a little before a (the rotate-left path is one
 // step shorter), so the round keys are added to the t1 terms first and t0
 // comes last: one addition less on the critical path.
-#define BM_TF_ENC_ROUND(n, a, b, c, d)                       \
-    do {                                                     \
-        const std::uint32_t t1_ = BM_TF_G1(b);               \
-        const std::uint32_t t0_ = BM_TF_G0(a);               \
-        std::uint32_t u_ = t1_ + K[2 * (n) + 8];             \
-        std::uint32_t v_ = 2 * t1_ + K[2 * (n) + 9];         \
-        BM_TF_PIN(u_);                                       \
-        BM_TF_PIN(v_);                                       \
-        c = Ror(c ^ (t0_ + u_), 1);                          \
-        d = Rol(d, 1) ^ (t0_ + v_);                          \
+#define BM_TF_ENC_ROUND(n, a, b, c, d)               \
+    do {                                             \
+        const std::uint32_t t1_ = BM_TF_G1(b);       \
+        const std::uint32_t t0_ = BM_TF_G0(a);       \
+        std::uint32_t u_ = t1_ + K[2 * (n) + 8];     \
+        std::uint32_t v_ = 2 * t1_ + K[2 * (n) + 9]; \
+        BM_TF_PIN(u_);                               \
+        BM_TF_PIN(v_);                               \
+        c = Ror(c ^ (t0_ + u_), 1);                  \
+        d = Rol(d, 1) ^ (t0_ + v_);                  \
     } while (0)
 
-#define BM_TF_DEC_ROUND(n, a, b, c, d)                       \
-    do {                                                     \
-        const std::uint32_t t1_ = BM_TF_G1(b);               \
-        const std::uint32_t t0_ = BM_TF_G0(a);               \
-        std::uint32_t u_ = t1_ + K[2 * (n) + 8];             \
-        std::uint32_t v_ = 2 * t1_ + K[2 * (n) + 9];         \
-        BM_TF_PIN(u_);                                       \
-        BM_TF_PIN(v_);                                       \
-        c = Rol(c, 1) ^ (t0_ + u_);                          \
-        d = Ror(d ^ (t0_ + v_), 1);                          \
+#define BM_TF_DEC_ROUND(n, a, b, c, d)               \
+    do {                                             \
+        const std::uint32_t t1_ = BM_TF_G1(b);       \
+        const std::uint32_t t0_ = BM_TF_G0(a);       \
+        std::uint32_t u_ = t1_ + K[2 * (n) + 8];     \
+        std::uint32_t v_ = 2 * t1_ + K[2 * (n) + 9]; \
+        BM_TF_PIN(u_);                               \
+        BM_TF_PIN(v_);                               \
+        c = Rol(c, 1) ^ (t0_ + u_);                  \
+        d = Ror(d ^ (t0_ + v_), 1);                  \
     } while (0)
 
 #define BM_TF_TABLES(ks)                          \
@@ -376,7 +388,8 @@ template <int N, class F>
 BM_INLINE void ForLanes(F&& f) {
     [&]<int... J>(std::integer_sequence<int, J...>) {
         (f(std::integral_constant<int, J>{}), ...);
-    }(std::make_integer_sequence<int, N>{});
+    }
+    (std::make_integer_sequence<int, N>{});
 }
 
 // EncryptFirstByte for N independent blocks at once, round by round, so
@@ -420,8 +433,12 @@ BM_INLINE void EncryptFirstBytes(const KeySchedule& ks, const std::uint8_t* bloc
 
 }  // namespace
 
-std::uint8_t Q0(std::uint8_t x) { return kQ0[x]; }
-std::uint8_t Q1(std::uint8_t x) { return kQ1[x]; }
+std::uint8_t Q0(std::uint8_t x) {
+    return kQ0[x];
+}
+std::uint8_t Q1(std::uint8_t x) {
+    return kQ1[x];
+}
 
 void ExpandKey(KeySchedule& ks, const std::uint8_t* key, std::size_t keyLen) {
     if (keyLen > 32) std::abort();  // a caller error, never a data condition
@@ -458,7 +475,8 @@ void Cfb8Encrypt(const KeySchedule& ks, std::uint8_t reg[16], const std::uint8_t
     // shift of the words, so nothing goes through memory, and round 0 of
     // the next block (which reads words 0 and 1, known a block ahead)
     // overlaps the current block.
-    std::uint32_t w0 = Load32(reg), w1 = Load32(reg + 4), w2 = Load32(reg + 8), w3 = Load32(reg + 12);
+    std::uint32_t w0 = Load32(reg), w1 = Load32(reg + 4), w2 = Load32(reg + 8),
+                  w3 = Load32(reg + 12);
     for (std::size_t i = 0; i < n; ++i) {
         const std::uint32_t c = in[i] ^ EncryptFirstByte(ks, w0, w1, w2, w3);
         out[i] = static_cast<std::uint8_t>(c);
@@ -495,12 +513,14 @@ void Cfb8Decrypt(const KeySchedule& ks, std::uint8_t reg[16], const std::uint8_t
             __asm__("" : "+r"(kp));
             std::uint8_t o[kLanes];
             EncryptFirstBytes<kLanes>(*kp, buf + i, o);
-            for (std::size_t j = 0; j < kLanes; ++j) out[i + j] = static_cast<std::uint8_t>(buf[16 + i + j] ^ o[j]);
+            for (std::size_t j = 0; j < kLanes; ++j)
+                out[i + j] = static_cast<std::uint8_t>(buf[16 + i + j] ^ o[j]);
         }
         for (; i < m; ++i) {
             const std::uint8_t* p = buf + i;
             out[i] = static_cast<std::uint8_t>(
-                buf[16 + i] ^ EncryptFirstByte(ks, Load32(p), Load32(p + 4), Load32(p + 8), Load32(p + 12)));
+                buf[16 + i] ^
+                EncryptFirstByte(ks, Load32(p), Load32(p + 4), Load32(p + 8), Load32(p + 12)));
         }
         std::memmove(buf, buf + m, 16);
         in += m;

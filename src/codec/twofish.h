@@ -9,7 +9,7 @@
 namespace bm {
 
 class Twofish {
-public:
+  public:
     // keyLen in bytes, at most 32 (a longer key is a caller error and
     // aborts); shorter keys are padded with zero bytes to the next of 16, 24
     // or 32 (so a 20-byte key is Twofish-192).
@@ -30,7 +30,7 @@ public:
     void Cfb8Decrypt(std::uint8_t reg[16], const std::uint8_t* in, std::uint8_t* out,
                      std::size_t n) const;
 
-private:
+  private:
     struct State;
     State* s_;  // heap so the 4 KiB tables can be wiped and freed
 };

@@ -115,21 +115,22 @@ void TAMainForm::BuildInputTab(QWidget* page) {
     t.PanelTab01InputRightTop = new QWidget(t.PanelTab01InputRight);
     t.PanelTab01InputRightTop->setObjectName(QStringLiteral("PanelTab01InputRightTop"));
     t.PanelTab01InputRightTop->setFixedHeight(32);
-    auto* top = new QHBoxLayout(t.PanelTab01InputRightTop);
-    top->setContentsMargins(4, 0, 0, 0);
-    top->setSpacing(0);
-    t.Label1 = new QLabel(QStringLiteral("対象となるサイトの該当行（"));
+    // The three labels read as one sentence; placed side by side and clipped
+    // by the panel when it is narrow, rather than squeezed over each other.
+    t.Label1 = new QLabel(QStringLiteral("対象となるサイトの該当行（"), t.PanelTab01InputRightTop);
     t.Label1->setObjectName(QStringLiteral("Label1"));
-    t.Label48 = new QLabel(QStringLiteral("↓"));
+    t.Label48 = new QLabel(QStringLiteral("↓"), t.PanelTab01InputRightTop);
     t.Label48->setObjectName(QStringLiteral("Label48"));
     SetRed(t.Label48);
     SetBold(t.Label48);
-    t.Label49 = new QLabel(QStringLiteral("）をクリックしてください "));
+    t.Label49 = new QLabel(QStringLiteral("）をクリックしてください "), t.PanelTab01InputRightTop);
     t.Label49->setObjectName(QStringLiteral("Label49"));
-    top->addWidget(t.Label1);
-    top->addWidget(t.Label48);
-    top->addWidget(t.Label49);
-    top->addStretch();
+    int x = 4;
+    for (QLabel* l : {t.Label1, t.Label48, t.Label49}) {
+        l->adjustSize();
+        l->move(x, (32 - l->height()) / 2);
+        x += l->width();
+    }
     right->addWidget(t.PanelTab01InputRightTop);
 
     t.ListBoxTargetSite = new QListWidget(t.PanelTab01InputRight);

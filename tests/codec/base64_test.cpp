@@ -16,8 +16,12 @@ struct Case {
 
 // The RFC 4648 examples.
 TEST(Base64, EncodesAndDecodesTheStandardExamples) {
-    const Case cases[] = {{"", ""},         {"f", "Zg=="},         {"fo", "Zm8="},
-                          {"foo", "Zm9v"},  {"foob", "Zm9vYg=="},  {"fooba", "Zm9vYmE="},
+    const Case cases[] = {{"", ""},
+                          {"f", "Zg=="},
+                          {"fo", "Zm8="},
+                          {"foo", "Zm9v"},
+                          {"foob", "Zm9vYg=="},
+                          {"fooba", "Zm9vYmE="},
                           {"foobar", "Zm9vYmFy"}};
     for (const auto& c : cases) {
         EXPECT_EQ(Base64Encode(c.bytes), c.text);
@@ -55,15 +59,15 @@ TEST(Base64, LengthNotAMultipleOfFourIsAFormatError) {
 // and "+" counts as 63, like "/".
 TEST(Base64, LenientDecodingRules) {
     const Case cases[] = {
-        {"f", "Zg=A"},                          // third "=" ends the data, whatever follows
+        {"f", "Zg=A"},  // third "=" ends the data, whatever follows
         {"f", "Zg=="},
         {"fo", "Zm8="},
-        {"\x66\x0f\xff\x66", "Zg==Zg=="},       // "=" inside the text counts as 63
+        {"\x66\x0f\xff\x66", "Zg==Zg=="},  // "=" inside the text counts as 63
         {"\xff\xff\xff", "////"},
-        {"\xff\xff\xff", "*-_."},               // foreign characters count as 63
+        {"\xff\xff\xff", "*-_."},  // foreign characters count as 63
         {"\xff\xff\xff", "\x80\xff \x01"},
-        {"\x67", "Z/=/"},                        // 1 byte from "Z/"
-        {"\x03\xf0\x00"s, "A=AA"},              // "=" second counts as 63
+        {"\x67", "Z/=/"},           // 1 byte from "Z/"
+        {"\x03\xf0\x00"s, "A=AA"},  // "=" second counts as 63
         {"\xff\xff\xff\x00\x00\x00"s, "====AAAA"},
     };
     for (const auto& c : cases) {

@@ -91,7 +91,8 @@ TEST(KeyedCipher, RoundTripsShiftJisText) {
     const std::string sjis =
         "\x83\x70\x83\x58\x83\x8f\x81\x5b\x83\x68\x81\x40\xca\xdf\xbd\xdc\xb0\xc4\xde";
     const std::string cipher = EncipherText(sjis, kTextKeyWord);
-    for (char c : cipher) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/');
+    for (char c : cipher)
+        EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/');
     EXPECT_EQ(DecipherText(cipher, kTextKeyWord), sjis);
 }
 

@@ -22,8 +22,12 @@ namespace {
 
 constexpr int kCases = 1000;
 
-const std::uint8_t* U8(const std::string& s) { return reinterpret_cast<const std::uint8_t*>(s.data()); }
-std::uint8_t* U8(std::string& s) { return reinterpret_cast<std::uint8_t*>(s.data()); }
+const std::uint8_t* U8(const std::string& s) {
+    return reinterpret_cast<const std::uint8_t*>(s.data());
+}
+std::uint8_t* U8(std::string& s) {
+    return reinterpret_cast<std::uint8_t*>(s.data());
+}
 
 std::string OpenSslSha1(const std::string& m) {
     unsigned char d[SHA_DIGEST_LENGTH];
@@ -31,7 +35,9 @@ std::string OpenSslSha1(const std::string& m) {
     return std::string(reinterpret_cast<char*>(d), sizeof d);
 }
 
-std::string AsString(const Sha1Digest& d) { return std::string(d.begin(), d.end()); }
+std::string AsString(const Sha1Digest& d) {
+    return std::string(d.begin(), d.end());
+}
 
 std::string BotanCfb8(const std::string& key, const std::string& iv, const std::string& in,
                       Botan::Cipher_Dir dir) {
@@ -44,7 +50,7 @@ std::string BotanCfb8(const std::string& key, const std::string& iv, const std::
 }
 
 class Reference : public ::testing::Test {
-protected:
+  protected:
     std::mt19937 rng{20240601};
     std::size_t Pick(std::size_t lo, std::size_t hi) {
         return std::uniform_int_distribution<std::size_t>(lo, hi)(rng);

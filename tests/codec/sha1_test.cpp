@@ -31,7 +31,9 @@ std::vector<Vector> Vectors() {
     };
 }
 
-std::string Hex(const Sha1Digest& d) { return test::ToHex(d.data(), d.size()); }
+std::string Hex(const Sha1Digest& d) {
+    return test::ToHex(d.data(), d.size());
+}
 
 // Each compression path is checked on its own against the standard's values.
 enum class Path { Dispatched, Portable, ShaExtensions };
@@ -41,8 +43,12 @@ class Sha1Vectors : public ::testing::TestWithParam<Path> {};
 TEST_P(Sha1Vectors, GiveThePublishedDigests) {
     detail::Sha1CompressFn fn = nullptr;
     switch (GetParam()) {
-        case Path::Dispatched: fn = detail::Sha1Compressor(); break;
-        case Path::Portable: fn = &detail::Sha1CompressPortable; break;
+        case Path::Dispatched:
+            fn = detail::Sha1Compressor();
+            break;
+        case Path::Portable:
+            fn = &detail::Sha1CompressPortable;
+            break;
         case Path::ShaExtensions:
             if (!detail::CpuHasShaExtensions()) GTEST_SKIP() << "CPU has no SHA extensions";
             fn = &detail::Sha1CompressShaExt;
@@ -57,9 +63,12 @@ INSTANTIATE_TEST_SUITE_P(Paths, Sha1Vectors,
                          ::testing::Values(Path::Dispatched, Path::Portable, Path::ShaExtensions),
                          [](const auto& info) {
                              switch (info.param) {
-                                 case Path::Dispatched: return std::string("Dispatched");
-                                 case Path::Portable: return std::string("Portable");
-                                 default: return std::string("ShaExtensions");
+                                 case Path::Dispatched:
+                                     return std::string("Dispatched");
+                                 case Path::Portable:
+                                     return std::string("Portable");
+                                 default:
+                                     return std::string("ShaExtensions");
                              }
                          });
 

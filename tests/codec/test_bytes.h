@@ -32,9 +32,13 @@ inline std::string ToHex(const void* data, std::size_t n) {
     return out;
 }
 
-inline std::string ToHex(std::string_view s) { return ToHex(s.data(), s.size()); }
+inline std::string ToHex(std::string_view s) {
+    return ToHex(s.data(), s.size());
+}
 
-inline std::vector<std::uint8_t> Bytes(std::string_view s) { return {s.begin(), s.end()}; }
+inline std::vector<std::uint8_t> Bytes(std::string_view s) {
+    return {s.begin(), s.end()};
+}
 
 // Random bytes of every value, 0 and 128-255 included.
 inline std::string RandomBytes(std::mt19937& rng, std::size_t n) {

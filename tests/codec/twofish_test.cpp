@@ -99,14 +99,14 @@ TEST_P(TwofishTable, RowsMatchThePublishedTable) {
                 {49, "BCA724A54533C6987E14AA827952F921", "6B459286F3FFD28D49F15B1581B08E42",
                  "5D9D4EEFFA9151575524F115815A12E0"}};
     } else if (keyLen == 24) {
-        rows = {{1, "000000000000000000000000000000000000000000000000", "00000000000000000000000000000000",
-                 "EFA71F788965BD4453F860178FC19101"},
-                {2, "000000000000000000000000000000000000000000000000", "EFA71F788965BD4453F860178FC19101",
-                 "88B2B2706B105E36B446BB6D731A1E88"},
-                {3, "EFA71F788965BD4453F860178FC191010000000000000000", "88B2B2706B105E36B446BB6D731A1E88",
-                 "39DA69D6BA4997D585B6DC073CA341B2"},
-                {49, "FB66522C332FCC4C042ABE32FA9E902FDEA4F3DA75EC7A8E", "F0AB73301125FA21EF70BE5385FB76B6",
-                 "E75449212BEEF9F4A390BD860A640941"}};
+        rows = {{1, "000000000000000000000000000000000000000000000000",
+                 "00000000000000000000000000000000", "EFA71F788965BD4453F860178FC19101"},
+                {2, "000000000000000000000000000000000000000000000000",
+                 "EFA71F788965BD4453F860178FC19101", "88B2B2706B105E36B446BB6D731A1E88"},
+                {3, "EFA71F788965BD4453F860178FC191010000000000000000",
+                 "88B2B2706B105E36B446BB6D731A1E88", "39DA69D6BA4997D585B6DC073CA341B2"},
+                {49, "FB66522C332FCC4C042ABE32FA9E902FDEA4F3DA75EC7A8E",
+                 "F0AB73301125FA21EF70BE5385FB76B6", "E75449212BEEF9F4A390BD860A640941"}};
     } else {
         rows = {{1, "0000000000000000000000000000000000000000000000000000000000000000",
                  "00000000000000000000000000000000", "57FF739D4DC92C1BD7FC01700CC8216F"},
@@ -165,7 +165,8 @@ TEST(TwofishDeathTest, KeysLongerThan32BytesAreRefused) {
 // CFB-8 written out from its definition with whole-block encryptions, to
 // check the fast paths (the shortened first-byte encryption and the batched
 // decryption).
-std::string Cfb8ByDefinition(const Twofish& tf, std::string reg, std::string_view in, bool decrypt) {
+std::string Cfb8ByDefinition(const Twofish& tf, std::string reg, std::string_view in,
+                             bool decrypt) {
     std::string out;
     for (char ch : in) {
         std::uint8_t o[16];
@@ -178,7 +179,7 @@ std::string Cfb8ByDefinition(const Twofish& tf, std::string reg, std::string_vie
 }
 
 class TwofishCfb8 : public ::testing::Test {
-protected:
+  protected:
     std::mt19937 rng{5};
 };
 
@@ -186,7 +187,8 @@ TEST_F(TwofishCfb8, MatchesTheDefinitionForEveryKeySize) {
     for (const std::size_t keyLen : {16u, 20u, 24u, 32u}) {
         const std::string key = test::RandomBytes(rng, keyLen);
         const Twofish tf(reinterpret_cast<const std::uint8_t*>(key.data()), key.size());
-        for (const std::size_t n : {0u, 1u, 2u, 3u, 4u, 15u, 16u, 17u, 255u, 256u, 257u, 300u, 385u, 1000u}) {
+        for (const std::size_t n :
+             {0u, 1u, 2u, 3u, 4u, 15u, 16u, 17u, 255u, 256u, 257u, 300u, 385u, 1000u}) {
             const std::string iv = test::RandomBytes(rng, 16);
             const std::string plain = test::RandomBytes(rng, n);
             std::string reg = iv;

@@ -28,8 +28,10 @@ done
 
 started=$SECONDS
 work=$(mktemp -d /tmp/bm-e2e-XXXXXX)
-cp "$program" "$work/brindlemoor"
-data=$work/Korvanblik121126.inf
+folder=$work/program  # the empty folder the program is copied into
+mkdir "$folder"
+cp "$program" "$folder/brindlemoor"
+data=$folder/Korvanblik121126.inf
 rm -rf "$shots"
 mkdir -p "$shots"
 
@@ -47,7 +49,7 @@ trap cleanup EXIT
 fail() {
     echo "e2e FAILED: $*"
     shot "failure" || true
-    echo "e2e: program folder: $(ls -A "$work" | tr '\n' ' ')"
+    echo "e2e: program folder: $(ls -A "$folder" | tr '\n' ' ')"
     echo "e2e: program output:"
     sed 's/^/    /' "$work/program.log" 2>/dev/null || true
     echo "e2e: screenshots in $shots"
@@ -155,7 +157,7 @@ back() {
 }
 
 start_program() {
-    "$work/brindlemoor" >>"$work/program.log" 2>&1 &
+    "$folder/brindlemoor" >>"$work/program.log" 2>&1 &
     local pid=$!
     pids+=("$pid")
     echo "$pid"
@@ -209,8 +211,8 @@ to_site_name
 back 7  # 終了
 key space
 wait_exit "$p1" || fail "the program did not end after 終了"
-[ -z "$(ls "$work" | grep -v -e '^brindlemoor$' -e '^Korvanblik121126\.inf$' -e '\.log$')" ] ||
-    fail "unexpected files left in the program folder: $(ls "$work")"
+[ "$(ls -A "$folder" | tr '\n' ' ')" = "Korvanblik121126.inf brindlemoor " ] ||
+    fail "unexpected files left in the program folder: $(ls -A "$folder" | tr '\n' ' ')"
 
 # ---- 5. start again, pick the second entry, copy its ID --------------------
 p2=$(start_program)
