@@ -67,9 +67,9 @@ std::string Draw(std::string_view alphabet, std::size_t count) {
     const unsigned limit = static_cast<unsigned>(256 - 256 % size);
     std::string out;
     out.reserve(count);
-    // Enough bytes for the usual case in one system call: the worst
-    // alphabet here (74) accepts 222 of 256 values.
-    std::vector<std::uint8_t> pool(count + count / 4 + 16);
+    // Enough bytes for the usual case in one system call: the least
+    // efficient alphabet here (52 letters) accepts 208 of 256 values.
+    std::vector<std::uint8_t> pool(count + count / 2 + 16);
     std::size_t used = pool.size();
     while (out.size() < count) {
         if (used == pool.size()) {

@@ -140,24 +140,6 @@ QToolButton* MakeSmallButton(QWidget* parent, const char* name, SmallKind kind,
 // ---------------------------------------------------------------------------
 // Reading the edit boxes
 
-// The fields as their labels name them in messages.
-QString FieldName(EntryField field) {
-    switch (field) {
-        case EntryField::kSiteName:
-            return QStringLiteral("サイト名");
-        case EntryField::kUrl:
-            return QStringLiteral("URL");
-        case EntryField::kId:
-            return QStringLiteral("ID（ ユーザ名 ）");
-        case EntryField::kPassword:
-            return QStringLiteral("パスワード");
-        case EntryField::kExpiration:
-            return QStringLiteral("パスワード有効期限");
-        case EntryField::kAux:
-            return QStringLiteral("補助項目");
-    }
-    return {};
-}
 
 enum class EditMode { Add, Change };
 
@@ -185,7 +167,7 @@ std::optional<SiteRecord> ReadRegisterFields(TAMainForm& form, EditMode mode) {
         QString bad;
         std::optional<std::string> bytes = toCp932(s.edit->text(), &bad);
         if (!bytes) {
-            form.NormalMessage(form.Text(TextId::MsgFieldNotCp932).arg(FieldName(s.field), bad));
+            form.NormalMessage(form.Text(TextId::MsgFieldNotCp932).arg(EntryFieldName(s.field), bad));
             return std::nullopt;
         }
         *s.out = std::move(*bytes);
@@ -216,7 +198,7 @@ std::optional<SiteRecord> ReadRegisterFields(TAMainForm& form, EditMode mode) {
 bool EntryFitsStoredFormat(TAMainForm& form, const SiteRecord& rec, EditMode mode) {
     const std::optional<EntryProblem> problem = CheckEntry(rec, form.recordKey(), form.fileStamp());
     if (!problem) return true;
-    const QString field = problem->field ? FieldName(*problem->field) : QString();
+    const QString field = problem->field ? EntryFieldName(*problem->field) : QString();
     switch (problem->kind) {
         case EntryProblemKind::kEmpty:
             form.NormalMessage(form.Text(mode == EditMode::Add ? TextId::MsgAddIncomplete
@@ -282,6 +264,24 @@ QString FromBytes(const std::string& bytes) {
 }
 
 }  // namespace
+
+QString EntryFieldName(EntryField field) {
+    switch (field) {
+        case EntryField::kSiteName:
+            return QStringLiteral("サイト名");
+        case EntryField::kUrl:
+            return QStringLiteral("URL");
+        case EntryField::kId:
+            return QStringLiteral("ID（ ユーザ名 ）");
+        case EntryField::kPassword:
+            return QStringLiteral("パスワード");
+        case EntryField::kExpiration:
+            return QStringLiteral("パスワード有効期限");
+        case EntryField::kAux:
+            return QStringLiteral("補助項目");
+    }
+    return {};
+}
 
 // ---------------------------------------------------------------------------
 
@@ -388,7 +388,7 @@ void TAMainForm::BuildRegisterTab(QWidget* page) {
 
     // ---- Small copy / paste / clear buttons ----
     const auto small = [&](const char* name, SmallKind kind, EntryField field, int x, int y) {
-        return MakeSmallButton(left, name, kind, FieldName(field), {x, y, 30, 24});
+        return MakeSmallButton(left, name, kind, EntryFieldName(field), {x, y, 30, 24});
     };
     t.sbRegisterSitenameCOPY =
         small("sbRegisterSitenameCOPY", SmallKind::Copy, EntryField::kSiteName, 404, 100);

@@ -21,7 +21,12 @@
 #include <QToolButton>
 #include <QWidget>
 
+#include "sites/entry_rules.h"
+
 namespace bm {
+
+// A field of an entry as the register tab's label names it, for messages.
+QString EntryFieldName(EntryField field);
 
 struct RegisterTab {
     QWidget* PanelRegisterLeft = nullptr;

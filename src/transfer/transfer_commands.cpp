@@ -26,24 +26,6 @@ const QString kCsvFilter = QStringLiteral("ﾊﾟｽﾜｰﾄﾞ・ﾌｧｲﾙ�
 const QString kTakeOutCaption = QStringLiteral("持ち出しパスワード");
 const QString kBreak = QStringLiteral("\r\n\r\n");
 
-// The field names of the register tab, for messages about an entry.
-QString FieldName(EntryField field) {
-    switch (field) {
-        case EntryField::kSiteName:
-            return QStringLiteral("サイト名");
-        case EntryField::kUrl:
-            return QStringLiteral("URL");
-        case EntryField::kId:
-            return QStringLiteral("ID");
-        case EntryField::kPassword:
-            return QStringLiteral("パスワード");
-        case EntryField::kExpiration:
-            return QStringLiteral("パスワード有効期限");
-        case EntryField::kAux:
-            return QStringLiteral("補助項目");
-    }
-    return {};
-}
 
 // What is wrong with a refused line of an import file.
 QString ImportProblemText(const TAMainForm& form, const ImportProblem& p) {
@@ -57,7 +39,7 @@ QString ImportProblemText(const TAMainForm& form, const ImportProblem& p) {
     }
     if (!p.entry) return {};
     const EntryProblem& e = *p.entry;
-    const QString field = e.field ? FieldName(*e.field) : QString();
+    const QString field = e.field ? EntryFieldName(*e.field) : QString();
     switch (e.kind) {
         case EntryProblemKind::kEmpty:
             return form.Text(TextId::ImportWhatEmpty).arg(field);

@@ -396,7 +396,7 @@ TEST_F(TransferTest, BadLineChangesNothingAndIsNamed) {
         {"blank inside", "e,Al pha,u,id,aux,pw\r\n", 2,
          T(TextId::ImportWhatSeparator).arg(QStringLiteral("サイト名"))},
         {"tab inside", "e,s,u,i\td,aux,pw\r\n", 2,
-         T(TextId::ImportWhatSeparator).arg(QStringLiteral("ID"))},
+         T(TextId::ImportWhatSeparator).arg(QStringLiteral("ID（ ユーザ名 ）"))},
         {"leading quote", "e,s,\"u,id,aux,pw\r\n", 2,
          T(TextId::ImportWhatLeadingQuote).arg(QStringLiteral("URL"))},
         {"not code page 932", "e,s,u,id,a\xFD,pw\r\n", 2,
