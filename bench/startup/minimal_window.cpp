@@ -1,9 +1,10 @@
 // The yardstick: a minimal Qt Widgets program with the same widgets as the
 // program's main window (as counted by startup_setup), in a main window of
-// the same size with a menu bar and three tab pages, started the same way
+// the same size with a menu bar and one tab page per page of the program
+// (each list box holding 100 lines, as with 100 entries), started the same way
 // and ended after its first paint (see first_paint_quit.cpp).
 //
-//   startup_minimal WIDTH HEIGHT "page:Class=n,Class=n;page:..."  [--census]
+//   startup_minimal WIDTH HEIGHT "page:Class=n,Class=n;page:...;hidden:..."  [--census]
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -15,10 +16,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QScrollArea>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 #include <cstdio>
 #include <cstdlib>
 
@@ -35,6 +36,7 @@ QWidget* Make(const QString& cls, QWidget* parent, int i) {
     if (cls == QLatin1String("QGroupBox")) return new QGroupBox(text, parent);
     if (cls == QLatin1String("QSpinBox")) return new QSpinBox(parent);
     if (cls == QLatin1String("QSplitter")) return new QSplitter(parent);
+    if (cls == QLatin1String("QScrollArea")) return new QScrollArea(parent);
     if (cls == QLatin1String("QListWidget")) {
         auto* list = new QListWidget(parent);
         for (int k = 0; k < 100; ++k) {
@@ -64,12 +66,22 @@ int main(int argc, char** argv) {
     for (const QString& pageSpec : QString::fromUtf8(argv[3]).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString name = pageSpec.section(QLatin1Char(':'), 0, 0);
         auto* page = new QWidget;
-        tabs->addTab(page, name);
-        auto* column = new QVBoxLayout(page);
+        if (name == QLatin1String("hidden")) {
+            // What the program keeps out of sight: a status bar, hidden windows.
+            page->setParent(&window);
+            page->hide();
+        } else {
+            tabs->addTab(page, name);
+        }
         for (const QString& item : pageSpec.section(QLatin1Char(':'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const QString cls = item.section(QLatin1Char('='), 0, 0);
             const int n = item.section(QLatin1Char('='), 1).toInt();
-            for (int k = 0; k < n; ++k) column->addWidget(Make(cls, page, ++i));
+            for (int k = 0; k < n; ++k) {
+                // Placed at fixed positions like the program's panels; what
+                // falls outside the window is clipped, as there.
+                QWidget* w = Make(cls, page, ++i);
+                w->setGeometry((i % 4) * 120, (i / 4 % 12) * 26, 112, 24);
+            }
         }
     }
     window.resize(std::atoi(argv[1]), std::atoi(argv[2]));
