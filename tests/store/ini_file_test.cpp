@@ -1,6 +1,8 @@
 #include "store/ini_file.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -28,6 +30,8 @@ struct GetCase {
     std::string key;
     std::optional<std::string> expected;
 };
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const GetCase& c, std::ostream* os) { *os << c.name; }
 
 class IniGetTest : public ::testing::TestWithParam<GetCase> {};
 
@@ -91,6 +95,8 @@ struct SetCase {
     std::string section, key, value;
     std::string after;  // serialized
 };
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const SetCase& c, std::ostream* os) { *os << c.name; }
 
 class IniSetTest : public ::testing::TestWithParam<SetCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <random>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@ struct SplitCase {
     std::string text;
     std::vector<std::string> tokens;
 };
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const SplitCase& c, std::ostream* os) { *os << c.name; }
 
 class SplitFieldsTest : public ::testing::TestWithParam<SplitCase> {};
 
