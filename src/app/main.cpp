@@ -1,15 +1,31 @@
 // Brindlemoor: a password keeper for one user on one computer.
 #include <QApplication>
+#include <QLockFile>
+#include <memory>
 
 #include "app/main_window.h"
+#include "app/single_instance.h"
+#include "app/text_table.h"
 #include "platform/platform.h"
+#include "platform/qt_text.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(bm::kApplicationTitle));
 
     bm::DesktopPlatform desktop;
-    bm::TAMainForm form(desktop.platform());
+    bm::Platform& platform = desktop.platform();
+
+    // One running copy per program folder: a second copy would overwrite
+    // what the first one saves.
+    std::unique_ptr<QLockFile> lock;
+    if (!bm::AcquireProgramLock(bm::fromNativePath(platform.programFolder), lock)) {
+        platform.dialogs->Information(
+            nullptr, bm::fromCp932(bm::TextTable::DecipherNow(bm::TextId::MsgAlreadyRunning)));
+        return 0;
+    }
+
+    bm::TAMainForm form(platform);
     form.show();
     return QApplication::exec();
 }

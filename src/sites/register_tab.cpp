@@ -371,6 +371,7 @@ void TAMainForm::BuildRegisterTab(QWidget* page) {
     };
     for (const Row& row : rows) {
         auto* edit = new QLineEdit(row.initial, left);
+        edit->setCursorPosition(0);  // a long initial text shows its beginning
         edit->setObjectName(QString::fromLatin1(row.editName));
         edit->setGeometry(160, row.y, 240, 24);
         edit->setAttribute(Qt::WA_InputMethodEnabled, row.inputMethod);
