@@ -10,7 +10,7 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     libbotan-2-dev libcrypto++-dev libssl-dev
     clang libclang-rt-14-dev
-    xvfb xauth xdotool xclip x11-apps imagemagick hyperfine
+    xvfb xauth xdotool xclip x11-apps x11-utils imagemagick hyperfine time
 )
 
 missing=()

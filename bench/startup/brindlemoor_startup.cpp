@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/main_window.h"
+#include "app/single_instance.h"
 #include "app/text_table.h"
 #include "platform/platform.h"
 

@@ -9,7 +9,7 @@
 namespace {
 
 class FirstPaintQuit : public QObject {
-public:
+  public:
     using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (!seen_ && event->type() == QEvent::Paint) {
@@ -23,7 +23,7 @@ public:
         return false;
     }
 
-private:
+  private:
     bool seen_ = false;
 };
 

@@ -15,8 +15,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QScrollArea>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
@@ -40,7 +40,8 @@ QWidget* Make(const QString& cls, QWidget* parent, int i) {
     if (cls == QLatin1String("QListWidget")) {
         auto* list = new QListWidget(parent);
         for (int k = 0; k < 100; ++k) {
-            list->addItem(QStringLiteral("99/12/31\tサイト %1\thttps://example.com/%1\tuser%1").arg(k));
+            list->addItem(
+                QStringLiteral("99/12/31\tサイト %1\thttps://example.com/%1\tuser%1").arg(k));
         }
         return list;
     }
@@ -63,7 +64,8 @@ int main(int argc, char** argv) {
     auto* tabs = new QTabWidget(&window);
     window.setCentralWidget(tabs);
     int i = 0;
-    for (const QString& pageSpec : QString::fromUtf8(argv[3]).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString& pageSpec :
+         QString::fromUtf8(argv[3]).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QString name = pageSpec.section(QLatin1Char(':'), 0, 0);
         auto* page = new QWidget;
         if (name == QLatin1String("hidden")) {
@@ -73,7 +75,8 @@ int main(int argc, char** argv) {
         } else {
             tabs->addTab(page, name);
         }
-        for (const QString& item : pageSpec.section(QLatin1Char(':'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        for (const QString& item :
+             pageSpec.section(QLatin1Char(':'), 1).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
             const QString cls = item.section(QLatin1Char('='), 0, 0);
             const int n = item.section(QLatin1Char('='), 1).toInt();
             for (int k = 0; k < n; ++k) {

@@ -25,9 +25,9 @@
 #include <QRadioButton>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTabBar>
 #include <QSpinBox>
 #include <QSplitter>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
 #include <cstdio>
@@ -62,7 +62,8 @@ int WriteDataFile(bm::Platform& platform, const std::string& folder) {
 
     const std::string path = folder + std::string(bm::store::kDataFileName);
     std::remove(path.c_str());
-    if (!bm::store::CreateIni(path, bm::store::ComposeBindingEntries("", "", stamp, identity, marks))) {
+    if (!bm::store::CreateIni(path,
+                              bm::store::ComposeBindingEntries("", "", stamp, identity, marks))) {
         std::fprintf(stderr, "cannot write %s\n", path.c_str());
         return 1;
     }
@@ -88,9 +89,9 @@ int WriteDataFile(bm::Platform& platform, const std::string& folder) {
 
 // The nearest class the minimal window knows how to make.
 QString KnownClass(const QWidget* w) {
-    static const char* const known[] = {"QLabel",    "QPushButton", "QToolButton", "QLineEdit",
-                                        "QListWidget", "QCheckBox", "QRadioButton", "QGroupBox",
-                                        "QSpinBox",  "QSplitter", "QScrollArea"};
+    static const char* const known[] = {"QLabel",      "QPushButton", "QToolButton",  "QLineEdit",
+                                        "QListWidget", "QCheckBox",   "QRadioButton", "QGroupBox",
+                                        "QSpinBox",    "QSplitter",   "QScrollArea"};
     for (const QMetaObject* m = w->metaObject(); m; m = m->superClass()) {
         for (const char* k : known) {
             if (qstrcmp(m->className(), k) == 0) return QString::fromLatin1(k);
@@ -159,7 +160,8 @@ int main(int argc, char** argv) {
             QWidget* page = form.PageControlLeft->widget(p);
             inPage = inPage || page == w || page->isAncestorOf(w);
         }
-        if (inPage || !MadeByProgram(w) || w == form.PageControlLeft || w == form.MainMenu1) continue;
+        if (inPage || !MadeByProgram(w) || w == form.PageControlLeft || w == form.MainMenu1)
+            continue;
         if (qobject_cast<QMenu*>(w) && !w->objectName().isEmpty()) continue;
         ++outside[KnownClass(w)];
     }

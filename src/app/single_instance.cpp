@@ -8,8 +8,8 @@ namespace bm {
 ProgramLockStatus TryAcquireProgramLock(const QString& programFolder,
                                         std::unique_ptr<QLockFile>& holder) {
     holder.reset();
-    auto lock = std::make_unique<QLockFile>(QDir(programFolder).filePath(
-        QString::fromLatin1(kProgramLockFileName)));
+    auto lock = std::make_unique<QLockFile>(
+        QDir(programFolder).filePath(QString::fromLatin1(kProgramLockFileName)));
     // A lock counts as stale only when its process is gone, never by age:
     // the program may run for days.
     lock->setStaleLockTime(0);

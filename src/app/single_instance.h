@@ -18,9 +18,9 @@ namespace bm {
 inline constexpr const char* kProgramLockFileName = "Korvanblik.lock";
 
 enum class ProgramLockStatus {
-    kAcquired,      // this process now holds the lock
-    kHeldByOther,   // another running copy holds it: this copy must end
-    kUnavailable,   // the lock file cannot be made (e.g. a read-only folder)
+    kAcquired,     // this process now holds the lock
+    kHeldByOther,  // another running copy holds it: this copy must end
+    kUnavailable,  // the lock file cannot be made (e.g. a read-only folder)
 };
 
 // Tries once, without waiting, to take the lock of `programFolder` (with or

@@ -63,9 +63,13 @@ const std::string& RecordKey() {
 // list save, PutIni, or the settings and window position. The whole file
 // after generation g is a function of g alone.
 enum Kind { kSites = 0, kBinding = 1, kSettings = 2 };
-Kind KindOf(long g) { return static_cast<Kind>(g % 3); }
+Kind KindOf(long g) {
+    return static_cast<Kind>(g % 3);
+}
 // The last generation <= g of a kind.
-long LastOfKind(long g, Kind k) { return g - ((g - k) % 3 + 3) % 3; }
+long LastOfKind(long g, Kind k) {
+    return g - ((g - k) % 3 + 3) % 3;
+}
 
 struct FileState {
     std::vector<std::string> siteLines;  // display lines
@@ -110,13 +114,14 @@ bool Write(const std::string& path, long g) {
     const FileState st = StateAfter(g);
     switch (KindOf(g)) {
         case kSites: {
-            const auto composed = ComposeSaveList(st.siteLines, RecordKey(), kFileStamp, kEmptyMark);
+            const auto composed =
+                ComposeSaveList(st.siteLines, RecordKey(), kFileStamp, kEmptyMark);
             return !composed.badLine && SaveRegsiter(path, composed.storedValues).saved();
         }
         case kBinding:
-            return static_cast<bool>(store::PutIni(
-                path, store::ComposeBindingEntries(st.takeOut, st.logon, kFileStamp, Identity(),
-                                                   Marks())));
+            return static_cast<bool>(
+                store::PutIni(path, store::ComposeBindingEntries(st.takeOut, st.logon, kFileStamp,
+                                                                 Identity(), Marks())));
         case kSettings: {
             store::Geometry geometry;
             geometry.top = st.top;
@@ -201,7 +206,7 @@ ReadBack ReadState(const std::string& path) {
 }
 
 class TempFolder {
-public:
+  public:
     TempFolder() {
         std::string tmpl = (std::filesystem::temp_directory_path() / "bm-crash-XXXXXX").string();
         if (::mkdtemp(tmpl.data())) path_ = tmpl + "/";
@@ -212,7 +217,7 @@ public:
     }
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::string path_;
 };
 
@@ -221,12 +226,12 @@ TEST(CrashSafety, DataFileSurvivesSigkillDuringEveryKindOfWrite) {
     ASSERT_FALSE(folder.path().empty());
     const std::string path = folder.path() + std::string(store::kDataFileName);
 
-    ASSERT_TRUE(store::CreateIni(path, store::ComposeBindingEntries("", "", kFileStamp, Identity(),
-                                                                    Marks())));
+    ASSERT_TRUE(store::CreateIni(
+        path, store::ComposeBindingEntries("", "", kFileStamp, Identity(), Marks())));
     for (long g = 0; g < 3; ++g) ASSERT_TRUE(Write(path, g)) << "generation " << g;
 
-    const unsigned seed = static_cast<unsigned>(
-        std::chrono::steady_clock::now().time_since_epoch().count());
+    const unsigned seed =
+        static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
     std::mt19937 rng(seed);
     SCOPED_TRACE("random seed " + std::to_string(seed));
 
@@ -268,8 +273,8 @@ TEST(CrashSafety, DataFileSurvivesSigkillDuringEveryKindOfWrite) {
         }
 
         const ReadBack back = ReadState(path);
-        ASSERT_TRUE(back.state) << "after kill " << kill << " during generation " << begun
-                                << ": " << back.fault;
+        ASSERT_TRUE(back.state) << "after kill " << kill << " during generation " << begun << ": "
+                                << back.fault;
         // Before: the state after the last finished write (or the state the
         // file held when this writer started). After: the interrupted write's.
         const FileState before = done >= next ? StateAfter(done) : known;
@@ -300,9 +305,10 @@ TEST(CrashSafety, DataFileSurvivesSigkillDuringEveryKindOfWrite) {
     for (const auto& e : std::filesystem::directory_iterator(folder.path())) {
         if (e.path().filename() != std::string(store::kDataFileName)) ++leftovers;
     }
-    std::printf("kills %d, inside a write %d (new state already in place %d), "
-                "generations written %ld, leftover temporary files %d\n",
-                kKills, killedInsideWrite, landedNewState, next - 1, leftovers);
+    std::printf(
+        "kills %d, inside a write %d (new state already in place %d), "
+        "generations written %ld, leftover temporary files %d\n",
+        kKills, killedInsideWrite, landedNewState, next - 1, leftovers);
     // The kills must have hit writes, or the test proved nothing.
     EXPECT_GT(killedInsideWrite, kKills / 10);
 }

@@ -44,7 +44,7 @@ int HoldLock(const char* folder) {
 
 // The other running copy.
 class OtherCopy {
-public:
+  public:
     explicit OtherCopy(const std::string& folder) {
         int in[2], out[2];
         if (::pipe(in) != 0 || ::pipe(out) != 0) return;
@@ -68,9 +68,7 @@ public:
         buf[n] = '\0';
         answer_ = buf;
     }
-    ~OtherCopy() {
-        Kill();
-    }
+    ~OtherCopy() { Kill(); }
     const std::string& answer() const { return answer_; }
     // Ends it as a program ends: the lock is released on the way out.
     void End() {
@@ -88,14 +86,14 @@ public:
         pid_ = 0;
     }
 
-private:
+  private:
     pid_t pid_ = -1;
     int toChild_ = -1, fromChild_ = -1;
     std::string answer_;
 };
 
 class ProgramLock : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         std::string tmpl = (std::filesystem::temp_directory_path() / "bm-lock-XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);

@@ -133,7 +133,11 @@ site_count() {
     tr -d '\r' <"$data" | awk '/^\[/ { in_site = ($0 == "[Site]") } in_site && /=/ { n++ } END { print n + 0 }'
 }
 
-focus() { xdotool windowfocus --sync "$1"; sleep 0.2; }
+# Without a window manager the X input focus is set directly.
+focus() {
+    timeout 5 xdotool windowfocus --sync "$1" || xdotool windowfocus "$1"
+    sleep 0.2
+}
 key() {
     xdotool key --delay 80 "$@"
     sleep 0.15

@@ -53,7 +53,7 @@ Snapshot Take(const std::string& folder) {
 
 // What went wrong in a child, collected and printed before it ends.
 class Findings {
-public:
+  public:
     void Check(bool ok, const std::string& what) {
         if (!ok) problems_.push_back(what);
     }
@@ -77,7 +77,7 @@ public:
         return out;
     }
 
-private:
+  private:
     std::vector<std::string> problems_;
 };
 
@@ -155,7 +155,8 @@ TEST(FullDisk, SaveOfTheSiteListIsReportedAndChangesNothing) {
         // With room again the same save goes through.
         fp.dialogs.Clear();
         SaveList(*f);
-        out.Check(fp.dialogs.Showed(f->Text(TextId::MsgListSaved)), "the save after the disk had room");
+        out.Check(fp.dialogs.Showed(f->Text(TextId::MsgListSaved)),
+                  "the save after the disk had room");
         out.Check(store::LoadIniSettings(fp.dataFile()).siteValues.size() == 3,
                   "the later save did not store all three entries");
     });
@@ -180,7 +181,8 @@ TEST(FullDisk, PasswordSetIsReportedAndChangesNothing) {
             out.Check(FilledFrom(m, f->Text(TextId::MsgPasswordStoreFailed)),
                       "a message is not the password-store-failed message");
         }
-        out.Check(!fp.dialogs.Showed(f->Text(TextId::MsgLogonPasswordSet)), "logon reported as set");
+        out.Check(!fp.dialogs.Showed(f->Text(TextId::MsgLogonPasswordSet)),
+                  "logon reported as set");
         out.Check(!fp.dialogs.Showed(f->Text(TextId::MsgTakeOutPasswordSet)),
                   "take-out reported as set");
         out.Check(f->logonPassword().empty(), "the logon password took effect in memory");
@@ -225,7 +227,8 @@ TEST(FullDisk, ImportIsReportedAndChangesNothing) {
         FakePlatform fp;
         QTemporaryDir elsewhere;
         const std::string source = elsewhere.path().toStdString() + "/in.csv";
-        WriteBytes(source, "Password\r\n26/12/31,Delta,https://delta.example/,user4,memo4,pass4word\r\n");
+        WriteBytes(source,
+                   "Password\r\n26/12/31,Delta,https://delta.example/,user4,memo4,pass4word\r\n");
         auto f = fp.Start();
         AddEntries(*f, kFirst);
         SaveList(*f);
@@ -272,9 +275,9 @@ TEST(FullDisk, BackupIsReportedAndLeavesAnEarlierBackupAlone) {
         out.Check(shown.size() == 1, "one message expected after the failed backup");
         out.Check(!shown.empty() && FilledFrom(shown[0], f->Text(TextId::MsgFileWriteFailed)),
                   "the message is not the write-failed message");
-        out.Check(!shown.empty() && shown[0].contains(QString::fromStdString(
-                                        files::FileNameOf(backup))),
-                  "the message does not name the backup file");
+        out.Check(
+            !shown.empty() && shown[0].contains(QString::fromStdString(files::FileNameOf(backup))),
+            "the message does not name the backup file");
         out.Unchanged(before, Take(fp.folder()), "program folder");
     });
 }

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "fuzz_check.h"
 #include "sites/site_list.h"
@@ -45,15 +47,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    // Writing into whatever the file holds: the value set is the value read.
+    // Writing into whatever the file holds: the value set is the value read
+    // back after a save, and every other key keeps its value.
     {
-        auto changed = doc;
-        if (changed.Set(store::kSectionSite, "0", "QUJD")) {
-            FUZZ_CHECK(changed.Get(store::kSectionSite, "0") == std::optional<std::string>("QUJD"));
+        std::vector<std::pair<std::string, std::string>> keys;  // section, key
+        for (const auto& section : doc.Sections()) {
+            for (const auto& key : doc.Keys(section)) {
+                if (keys.size() < 16) keys.emplace_back(section, key);
+            }
         }
-        changed.EraseSection(store::kSectionBinding);
-        FUZZ_CHECK(!changed.HasSection(store::kSectionBinding));
-        FUZZ_CHECK(!ini::IniDocument::Parse(changed.Serialize()).HasSection(store::kSectionBinding));
+        keys.emplace_back(std::string(store::kSectionSite), "0");
+        keys.emplace_back(std::string(store::kSectionBinding), "1");
+        for (const auto& [section, key] : keys) {
+            auto changed = doc;
+            if (!changed.Set(section, key, "QUJD")) continue;
+            const auto reread = ini::IniDocument::Parse(changed.Serialize());
+            FUZZ_CHECK(reread.Get(section, key) == std::optional<std::string>("QUJD"));
+            for (const auto& [otherSection, otherKey] : keys) {
+                if (ini::NamesEqual(otherSection, section) && ini::NamesEqual(otherKey, key)) {
+                    continue;
+                }
+                FUZZ_CHECK(reread.Get(otherSection, otherKey) == doc.Get(otherSection, otherKey));
+            }
+        }
+        auto erased = doc;
+        erased.EraseSection(store::kSectionBinding);
+        FUZZ_CHECK(!erased.HasSection(store::kSectionBinding));
+        FUZZ_CHECK(!ini::IniDocument::Parse(erased.Serialize()).HasSection(store::kSectionBinding));
     }
 
     // The start: read the file, take the binding entries apart, list the sites.
