@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/single_instance.h"
 #include "app/text_table.h"
+#include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/qt_text.h"
 
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
             nullptr, bm::fromCp932(bm::TextTable::DecipherNow(bm::TextId::MsgAlreadyRunning)));
         return 0;
     }
+
+    // Holding the lock, no other copy writes here: what a killed write left
+    // behind can go.
+    bm::files::RemoveLeftoverTemporaries(platform.programFolder, "Korvanblik");
 
     bm::TAMainForm form(platform);
     form.show();

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -71,15 +70,11 @@ TAMainForm::~TAMainForm() {
 void TAMainForm::ApplyWindowFont() {
     // The window's Japanese font: the classic one where installed, otherwise
     // an installed Japanese font (the set-up installs Noto Sans CJK JP).
-    const QStringList installed = QFontDatabase::families();
-    QStringList wanted;
-    for (const QString& family : {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                                  QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"),
-                                  QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic")}) {
-        if (installed.contains(family)) wanted << family;
-    }
+    // Font matching takes the first family present, so the font database
+    // need not be listed (which is slow at start).
     QFont f = font();
-    if (!wanted.isEmpty()) f.setFamilies(wanted);
+    f.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("Noto Sans CJK JP"),
+                   QStringLiteral("Noto Sans JP"), QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic")});
     f.setPixelSize(12);
     setFont(f);
 }
@@ -324,6 +319,7 @@ void TAMainForm::FormShow() {
     if (logonPassword_.empty() && listUnlocked_ && input->ListBoxTargetSite->count() == 0) {
         ShowPage(PageControlLeftTab02Regster);
         SizeWindow(kRegisterTabWidth, kRegisterTabHeight);
+        reg->EditRegisterSiteName->setFocus();  // where a new user starts typing
     }
     startComplete_ = true;
 }

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QPainter>
+#include <QPixmap>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -44,6 +46,24 @@ int InputTab::PanelWidth() const {
 }
 
 namespace {
+
+// The picture of the open-in-browser button: a globe with two meridians
+// and the equator.
+QIcon GlobeIcon() {
+    QPixmap pm(36, 36);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x1f, 0x5f, 0xa8), 2.5));
+    p.setBrush(QColor(0xd8, 0xe8, 0xf8));
+    p.drawEllipse(QRectF(3, 3, 30, 30));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(11, 3, 14, 30));
+    p.drawLine(QPointF(3, 18), QPointF(33, 18));
+    p.drawLine(QPointF(18, 3), QPointF(18, 33));
+    p.end();
+    return QIcon(pm);
+}
 
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, const char* name) {
     auto* l = new QLabel(text, parent);
@@ -172,14 +192,12 @@ void TAMainForm::BuildInputTab(QWidget* page) {
     t.btnInputIE = new QToolButton(left);
     t.btnInputIE->setObjectName(QStringLiteral("btnInputIE"));
     t.btnInputIE->setGeometry(8, 160, 26, 26);
-    const QIcon browserIcon = QIcon::fromTheme(QStringLiteral("web-browser"));
-    if (!browserIcon.isNull()) {
-        t.btnInputIE->setIcon(browserIcon);
-        t.btnInputIE->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    } else {
-        t.btnInputIE->setText(QStringLiteral("Web"));
-        t.btnInputIE->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    }
+    // A small globe drawn here: no icon-theme lookup at start, and the same
+    // picture on every desktop.
+    t.btnInputIE->setIcon(GlobeIcon());
+    t.btnInputIE->setIconSize(QSize(18, 18));
+    t.btnInputIE->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    t.btnInputIE->setToolTip(QStringLiteral("ブラウザで開く"));
     t.btnInputIE->setAccessibleName(QStringLiteral("選択したサイトをブラウザで開く"));
     t.btnInputIE->setToolTip(QStringLiteral("選択したサイトをブラウザで開く"));
     t.btnInputIE->setFocusPolicy(Qt::StrongFocus);

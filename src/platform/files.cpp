@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -139,6 +140,26 @@ bool IsRegularFile(const std::string& path) {
 bool IsDirectory(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+int RemoveLeftoverTemporaries(const std::string& folder, std::string_view prefix) {
+    const std::string dir = folder.empty() ? "./" : (folder.back() == '/' ? folder : folder + "/");
+    DIR* d = ::opendir(dir.c_str());
+    if (!d) return 0;
+    constexpr std::string_view kMarker = ".tmp-";
+    std::vector<std::string> doomed;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view name(e->d_name);
+        // "<prefix>...<.tmp-><six characters of mkstemp>"
+        if (!name.starts_with(prefix) || name.size() < prefix.size() + kMarker.size() + 6) continue;
+        if (name.substr(name.size() - 6 - kMarker.size(), kMarker.size()) != kMarker) continue;
+        doomed.emplace_back(dir + std::string(name));
+    }
+    ::closedir(d);
+    int removed = 0;
+    for (const auto& path : doomed)
+        if (IsRegularFile(path) && ::unlink(path.c_str()) == 0) ++removed;
+    return removed;
 }
 
 IoResult MakeDirectories(const std::string& path) {

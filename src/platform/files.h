@@ -43,6 +43,12 @@ bool IsDirectory(const std::string& path);
 // Creates a folder and all missing parents (mode 0700 for new folders).
 IoResult MakeDirectories(const std::string& path);
 
+// Removes the temporary files that WriteFileAtomic leaves behind when the
+// process is killed mid-write ("<name>.tmp-XXXXXX"), for names in `folder`
+// that begin with `prefix`. Only safe while no other process writes there.
+// Returns how many were removed.
+int RemoveLeftoverTemporaries(const std::string& folder, std::string_view prefix);
+
 // Folder part of a path, up to and including the last "/" (empty if none).
 std::string FolderOf(const std::string& path);
 // File part of a path, after the last "/".

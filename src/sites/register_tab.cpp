@@ -105,32 +105,25 @@ QToolButton* MakeSmallButton(QWidget* parent, const char* name, SmallKind kind,
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(geometry);
-    QString themeIcon, caption, action;
+    QString caption, action;
     switch (kind) {
         case SmallKind::Copy:
-            themeIcon = QStringLiteral("edit-copy");
             caption = QStringLiteral("ｺﾋﾟｰ");
             action = QStringLiteral("をクリップボードへコピー");
             break;
         case SmallKind::Paste:
-            themeIcon = QStringLiteral("edit-paste");
             caption = QStringLiteral("貼付");
             action = QStringLiteral("にクリップボードから貼り付け");
             break;
         case SmallKind::Clear:
-            themeIcon = QStringLiteral("edit-clear");
             caption = QStringLiteral("消去");
             action = QStringLiteral("を消去");
             break;
     }
-    const QIcon icon = QIcon::fromTheme(themeIcon);
+    // Short captions rather than theme icons: they read the same on every
+    // desktop, and looking icons up in the theme slows the start.
     b->setText(caption);
-    if (!icon.isNull()) {
-        b->setIcon(icon);
-        b->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    } else {
-        b->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    }
+    b->setToolButtonStyle(Qt::ToolButtonTextOnly);
     b->setAccessibleName(fieldName + action);
     b->setToolTip(fieldName + action);
     b->setFocusPolicy(Qt::TabFocus);
@@ -476,11 +469,7 @@ void TAMainForm::BuildRegisterTab(QWidget* page) {
     MakeLabel(adv, QStringLiteral("生成したパスワードを、さらに変更して安全なものにして下さい。  "),
               12, 24);
     auto* pastePicture = new QLabel(adv);
-    const QIcon pasteIcon = QIcon::fromTheme(QStringLiteral("edit-paste"));
-    if (!pasteIcon.isNull())
-        pastePicture->setPixmap(pasteIcon.pixmap(16, 16));
-    else
-        pastePicture->setText(QStringLiteral("［貼付］"));
+    pastePicture->setText(QStringLiteral("［貼付］"));  // the caption of the paste buttons
     pastePicture->setAccessibleName(QStringLiteral("貼り付けボタン"));
     Sentence(adv, 12, 48,
              {new QLabel(QStringLiteral("サイト側から指定されたパスワードは　")), pastePicture,

@@ -102,6 +102,9 @@ void UseSiteListColumns(QListWidget* box, int itemHeight) {
         new TabStopDelegate(kSiteListTabStops, kSiteListScrollExtent, itemHeight, box));
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     box->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    // Every line has the same height and the fixed scroll extent, so the
+    // view measures one line instead of all of them.
+    box->setUniformItemSizes(true);
 }
 
 }  // namespace bm

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -84,6 +85,18 @@ TEST_F(TempFolder, CopyAndFolders) {
     EXPECT_EQ(FileNameOf("/a/b/c.csv"), "c.csv");
     EXPECT_EQ(FolderOf("c.csv"), "");
     EXPECT_FALSE(ReadFile(dir_).has_value());
+}
+
+TEST_F(TempFolder, LeftoverTemporariesOfKilledWritesAreRemoved) {
+    for (const char* name : {"Korvanblik121126.inf", "Korvanblik121126.inf.tmp-a1B2c3",
+                             "Korvanblik121126.ibu.tmp-XyZ987", "other.inf.tmp-a1B2c3",
+                             "Korvanblik.inf.tmp-short", "Korvanblik121126.pbu"})
+        ASSERT_TRUE(WriteFileAtomic(dir_ + name, "x"));
+    EXPECT_EQ(RemoveLeftoverTemporaries(dir_, "Korvanblik"), 2);
+    auto names = Names();
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Korvanblik.inf.tmp-short", "Korvanblik121126.inf",
+                                               "Korvanblik121126.pbu", "other.inf.tmp-a1B2c3"}));
 }
 
 }  // namespace
