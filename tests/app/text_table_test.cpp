@@ -51,7 +51,9 @@ TEST(TextTable, TextsAreHeldEnciphered) {
     for (std::size_t i = 0; i < static_cast<std::size_t>(TextId::Count); ++i) {
         const std::string plain = TextTable::DecipherNow(static_cast<TextId>(i));
         EXPECT_EQ(EncipherText(plain, kTextKeyWord), kEncipheredTexts[i]) << kTextNames[i];
-        if (plain.size() > 3) EXPECT_EQ(std::string(kEncipheredTexts[i]).find(plain), std::string::npos);
+        if (plain.size() > 3) {
+            EXPECT_EQ(std::string(kEncipheredTexts[i]).find(plain), std::string::npos);
+        }
     }
 }
 

@@ -12,6 +12,18 @@
 
 namespace bm::test {
 
+namespace {
+// The next scripted answer of a box; cancel when the script has run out.
+std::optional<QString> PopAnswer(std::deque<std::optional<QString>>& answers) {
+    if (answers.empty()) return std::nullopt;
+    const bool given = answers.front().has_value();
+    QString text = given ? *answers.front() : QString();
+    answers.pop_front();
+    if (!given) return std::nullopt;
+    return text;
+}
+}  // namespace
+
 ProductValues FakeIdentity::DefaultProduct() {
     ProductValues p;
     p.name = "Debian GNU/Linux 12 (bookworm)";
@@ -33,28 +45,19 @@ std::optional<QString> ScriptedDialogs::InputText(QWidget*, const QString& capti
                                                   const QString& initial) {
     shown.push_back({ShownBox::Input, caption});
     inputInitials.push_back(initial);
-    if (inputAnswers.empty()) return std::nullopt;
-    std::optional<QString> a = std::move(inputAnswers.front());
-    inputAnswers.pop_front();
-    return a;
+    return PopAnswer(inputAnswers);
 }
 
 std::optional<QString> ScriptedDialogs::OpenFileName(QWidget*, const QString& filter) {
     shown.push_back({ShownBox::OpenFile, filter});
     lastFilter = filter;
-    if (openAnswers.empty()) return std::nullopt;
-    std::optional<QString> a = std::move(openAnswers.front());
-    openAnswers.pop_front();
-    return a;
+    return PopAnswer(openAnswers);
 }
 
 std::optional<QString> ScriptedDialogs::SaveFileName(QWidget*, const QString& filter) {
     shown.push_back({ShownBox::SaveFile, filter});
     lastFilter = filter;
-    if (saveAnswers.empty()) return std::nullopt;
-    std::optional<QString> a = std::move(saveAnswers.front());
-    saveAnswers.pop_front();
-    return a;
+    return PopAnswer(saveAnswers);
 }
 
 int ScriptedDialogs::ExecModal(QDialog* dialog) {
