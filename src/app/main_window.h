@@ -261,6 +261,11 @@ private:
     bool RegisterTabKeyFilter(QObject* watched, QKeyEvent* event);
     bool PasswordTabKeyFilter(QObject* watched, QKeyEvent* event);
 
+    // ---- transfer additions (transfer/transfer_commands.cpp) ----------------
+    // Asks for the take-out password; true when the data file exists and the
+    // answer matches (a wrong answer has been reported).
+    bool TakeOutPasswordAccepted();
+
     // ---- access additions (access/logon.cpp) ------------------------------
     // Wires the logon entry group of the input tab to its handlers.
     void ConnectLogonGroup();

@@ -99,6 +99,17 @@ void TAMainForm::FileSaveMessage(const QString& fileName) {
                   Text(TextId::MsgFileNoteTrailer));
 }
 
+bool TAMainForm::TakeOutPasswordAccepted() {
+    const auto answer = AskTakeOutPassword();
+    if (!answer) return false;
+    if (!files::IsRegularFile(dataFilePath_)) return false;
+    if (*answer != takeOutPassword_) {
+        NormalMessage(Text(TextId::MsgTakeOutPasswordWrong));
+        return false;
+    }
+    return true;
+}
+
 void TAMainForm::MenuFileSavePasswordClick() {
     if (PageControlLeft->currentWidget() != PageControlLeftTab02Regster) {
         NormalMessage(Text(TextId::MsgRegisterTabOnly));
@@ -111,13 +122,7 @@ void TAMainForm::MenuFileSavePasswordClick() {
         NormalMessage(Text(TextId::MsgTakeOutPasswordNotSet));
         return;
     }
-    const auto answer = AskTakeOutPassword();
-    if (!answer) return;
-    if (!files::IsRegularFile(dataFilePath_)) return;
-    if (*answer != takeOutPassword_) {
-        NormalMessage(Text(TextId::MsgTakeOutPasswordWrong));
-        return;
-    }
+    if (!TakeOutPasswordAccepted()) return;
     const auto chosen = platform_.dialogs->SaveFileName(this, kCsvFilter);
     if (!chosen) return;
     const std::string target = ForceCsvExtension(toNativePath(*chosen));
@@ -156,13 +161,7 @@ void TAMainForm::MenuFileOpenPasswordClick() {
         NormalMessage(Text(TextId::MsgTakeOutPasswordNotSet));
         return;
     }
-    const auto answer = AskTakeOutPassword();
-    if (!answer) return;
-    if (!files::IsRegularFile(dataFilePath_)) return;
-    if (*answer != takeOutPassword_) {
-        NormalMessage(Text(TextId::MsgTakeOutPasswordWrong));
-        return;
-    }
+    if (!TakeOutPasswordAccepted()) return;
     const auto chosen = platform_.dialogs->OpenFileName(this, kCsvFilter);
     if (!chosen) return;
 
