@@ -16,6 +16,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QAbstractSpinBox>
+#include <QToolButton>
 
 #include "codec/keyed_cipher.h"
 #include "dialogs/about_box.h"
@@ -337,6 +339,35 @@ TEST(MainWindowMenus, ResetKeepsACopyAndStartsAfresh) {
     EXPECT_EQ(f->width(), 1000);
     EXPECT_EQ(f->height(), 700);
     EXPECT_TRUE(f->logonPassword().empty());
+}
+
+TEST(MainWindowAccessibility, EveryEditHasALabelAndEveryUncaptionedControlAName) {
+    FakePlatform fp;
+    auto f = fp.Start();
+    const auto labels = f->findChildren<QLabel*>();
+    const auto hasBuddy = [&](QWidget* w) {
+        for (QLabel* l : labels)
+            if (l->buddy() == w) return true;
+        return false;
+    };
+    int edits = 0;
+    for (QLineEdit* e : f->findChildren<QLineEdit*>()) {
+        // A spin box's own line edit is labelled through the spin box.
+        QWidget* target = qobject_cast<QAbstractSpinBox*>(e->parentWidget()) ? e->parentWidget() : e;
+        EXPECT_TRUE(hasBuddy(target)) << target->objectName().toStdString();
+        ++edits;
+    }
+    EXPECT_GE(edits, 12);  // six register boxes, four password entries, logon entry, length
+    for (QListWidget* l : f->findChildren<QListWidget*>())
+        EXPECT_FALSE(l->accessibleName().isEmpty()) << l->objectName().toStdString();
+    for (QToolButton* b : f->findChildren<QToolButton*>()) {
+        // Qt's own helpers (the tab bar's scroll arrows, the menu bar's overflow button).
+        if (b->objectName().startsWith(QLatin1String("qt_")) ||
+            (b->parentWidget() && b->parentWidget()->inherits("QTabBar")))
+            continue;
+        EXPECT_FALSE(b->accessibleName().isEmpty()) << b->objectName().toStdString();
+    }
+    EXPECT_FALSE(Find<QLineEdit>(f.get(), "EditLogoOnPassword")->accessibleName().isEmpty());
 }
 
 }  // namespace
