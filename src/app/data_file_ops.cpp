@@ -130,10 +130,18 @@ void TAMainForm::ReCreateSection() {
     const std::string second = TextTable::DecipherNow(TextId::SectionNameSecond);
     ListBoxAllClear();
     StringListAllClear();
+    RewriteAsNewFile({first, second});
+}
+
+bool TAMainForm::RewriteAsNewFile(const std::vector<std::string>& eraseSections) {
     ResetForNewFile();
     const auto entries = store::ComposeBindingEntries("", "", fileStamp_, identity_, Marks());
-    const auto r = store::RecreateIni(dataFilePath_, {first, second}, entries);
-    if (!r) ReportWriteFailure(dataFilePath_, r);
+    const auto r = store::RecreateIni(dataFilePath_, eraseSections, entries);
+    if (!r) {
+        ReportWriteFailure(dataFilePath_, r);
+        return false;
+    }
+    return true;
 }
 
 void TAMainForm::IniAllClear() {

@@ -251,6 +251,9 @@ private:
     bool CopyToResetFile();
     // The in-memory part of creating a data file: new stamp, default geometry and settings.
     void ResetForNewFile();
+    // ResetForNewFile, then one atomic write that erases the sections (in
+    // the order given) and writes a fresh skeleton; false (reported) on failure.
+    bool RewriteAsNewFile(const std::vector<std::string>& eraseSections);
 
     // Defined in the folders that build each tab.
     void BuildInputTab(QWidget* page);

@@ -62,13 +62,7 @@ void TAMainForm::MenuEditInitiakizeClick() {
     // together with the fresh skeleton.
     const std::string first = TextTable::DecipherNow(TextId::SectionNameFirst);
     const std::string second = TextTable::DecipherNow(TextId::SectionNameSecond);
-    ResetForNewFile();
-    const auto entries = store::ComposeBindingEntries("", "", fileStamp_, identity_, Marks());
-    const auto r = store::RecreateIni(dataFilePath_, {second, first}, entries);
-    if (!r) {
-        ReportWriteFailure(dataFilePath_, r);
-        return;
-    }
+    if (!RewriteAsNewFile({second, first})) return;
 
     geometry_.width = 500;
     geometry_.height = 300;

@@ -290,6 +290,24 @@ void ExpandKeyK(KeySchedule& ks, const std::uint8_t* key) {
         d = Ror(d ^ (t0_ + v_), 1);                  \
     } while (0)
 
+// Rounds 0 to 13, shared by the full block and the first-byte encryption
+// (both finish the last rounds their own way). Unrolled for speed.
+#define BM_TF_ENC_ROUNDS_0_TO_13(a, b, c, d) \
+    BM_TF_ENC_ROUND(0, a, b, c, d);          \
+    BM_TF_ENC_ROUND(1, c, d, a, b);          \
+    BM_TF_ENC_ROUND(2, a, b, c, d);          \
+    BM_TF_ENC_ROUND(3, c, d, a, b);          \
+    BM_TF_ENC_ROUND(4, a, b, c, d);          \
+    BM_TF_ENC_ROUND(5, c, d, a, b);          \
+    BM_TF_ENC_ROUND(6, a, b, c, d);          \
+    BM_TF_ENC_ROUND(7, c, d, a, b);          \
+    BM_TF_ENC_ROUND(8, a, b, c, d);          \
+    BM_TF_ENC_ROUND(9, c, d, a, b);          \
+    BM_TF_ENC_ROUND(10, a, b, c, d);         \
+    BM_TF_ENC_ROUND(11, c, d, a, b);         \
+    BM_TF_ENC_ROUND(12, a, b, c, d);         \
+    BM_TF_ENC_ROUND(13, c, d, a, b)
+
 #define BM_TF_TABLES(ks)                          \
     const std::uint32_t* const S0 = (ks).sbox[0]; \
     const std::uint32_t* const S1 = (ks).sbox[1]; \
@@ -301,20 +319,7 @@ BM_INLINE void EncryptWords(const KeySchedule& ks, std::uint32_t& w0, std::uint3
                             std::uint32_t& w2, std::uint32_t& w3) {
     BM_TF_TABLES(ks);
     std::uint32_t a = w0 ^ K[0], b = w1 ^ K[1], c = w2 ^ K[2], d = w3 ^ K[3];
-    BM_TF_ENC_ROUND(0, a, b, c, d);
-    BM_TF_ENC_ROUND(1, c, d, a, b);
-    BM_TF_ENC_ROUND(2, a, b, c, d);
-    BM_TF_ENC_ROUND(3, c, d, a, b);
-    BM_TF_ENC_ROUND(4, a, b, c, d);
-    BM_TF_ENC_ROUND(5, c, d, a, b);
-    BM_TF_ENC_ROUND(6, a, b, c, d);
-    BM_TF_ENC_ROUND(7, c, d, a, b);
-    BM_TF_ENC_ROUND(8, a, b, c, d);
-    BM_TF_ENC_ROUND(9, c, d, a, b);
-    BM_TF_ENC_ROUND(10, a, b, c, d);
-    BM_TF_ENC_ROUND(11, c, d, a, b);
-    BM_TF_ENC_ROUND(12, a, b, c, d);
-    BM_TF_ENC_ROUND(13, c, d, a, b);
+    BM_TF_ENC_ROUNDS_0_TO_13(a, b, c, d);
     BM_TF_ENC_ROUND(14, a, b, c, d);
     // The output whitening of the words the last round changes is applied
     // before that round (through its rotates), so that nothing follows it.
@@ -362,20 +367,7 @@ BM_INLINE std::uint8_t EncryptFirstByte(const KeySchedule& ks, std::uint32_t w0,
                                         std::uint32_t w2, std::uint32_t w3) {
     BM_TF_TABLES(ks);
     std::uint32_t a = w0 ^ K[0], b = w1 ^ K[1], c = w2 ^ K[2], d = w3 ^ K[3];
-    BM_TF_ENC_ROUND(0, a, b, c, d);
-    BM_TF_ENC_ROUND(1, c, d, a, b);
-    BM_TF_ENC_ROUND(2, a, b, c, d);
-    BM_TF_ENC_ROUND(3, c, d, a, b);
-    BM_TF_ENC_ROUND(4, a, b, c, d);
-    BM_TF_ENC_ROUND(5, c, d, a, b);
-    BM_TF_ENC_ROUND(6, a, b, c, d);
-    BM_TF_ENC_ROUND(7, c, d, a, b);
-    BM_TF_ENC_ROUND(8, a, b, c, d);
-    BM_TF_ENC_ROUND(9, c, d, a, b);
-    BM_TF_ENC_ROUND(10, a, b, c, d);
-    BM_TF_ENC_ROUND(11, c, d, a, b);
-    BM_TF_ENC_ROUND(12, a, b, c, d);
-    BM_TF_ENC_ROUND(13, c, d, a, b);
+    BM_TF_ENC_ROUNDS_0_TO_13(a, b, c, d);
     std::uint32_t u = BM_TF_G1(b) + K[36];
     BM_TF_PIN(u);
     const std::uint32_t f = BM_TF_G0(a) + u;
