@@ -185,6 +185,10 @@ public:
     std::optional<std::string> AskTakeOutPassword();
     void MenuFileOpenPasswordClick();
     void MenuFileBackupClick();
+    // Rows of another program's CSV appended to the register list, and the
+    // list written as a CSV other programs read.
+    void MenuFileOpenForeignClick();
+    void MenuFileSaveForeignClick();
     void FileSaveMessage(const QString& fileName);
     void FileBackupMessage(const QString& fileName);
 
@@ -203,6 +207,8 @@ public:
     QAction* MenuFileBackup = nullptr;
     QAction* MenuFileOpenPassword = nullptr;
     QAction* MenuFileSavePassword = nullptr;
+    QAction* MenuFileOpenForeign = nullptr;
+    QAction* MenuFileSaveForeign = nullptr;
     QAction* MenuFileClose = nullptr;
     QAction* MeneEditThisPosition = nullptr;
     QAction* MenuEditCheckBox = nullptr;
@@ -268,6 +274,9 @@ private:
     // Asks for the take-out password; true when the data file exists and the
     // answer matches (a wrong answer has been reported).
     bool TakeOutPasswordAccepted();
+    // Writes an export file the user named (atomic, 0600) and tells the
+    // user: the saved message, or why nothing was written.
+    void SaveExportText(const std::string& text, const std::string& target);
 
     // ---- access additions (access/logon.cpp) ------------------------------
     // Wires the logon entry group of the input tab to its handlers.
