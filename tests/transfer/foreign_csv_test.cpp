@@ -4,7 +4,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -36,9 +35,7 @@ std::string Line(std::string_view site, std::string_view url, std::string_view i
 }
 
 std::string Fixture(const std::string& name) {
-    const char* dir = std::getenv("BM_TEST_DATA");
-    std::ifstream in(std::string(dir ? dir : "tests/data") + "/foreign_csv/" + name,
-                     std::ios::binary);
+    std::ifstream in(std::string(BM_FOREIGN_CSV_DIR) + "/" + name, std::ios::binary);
     EXPECT_TRUE(in) << name;
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
