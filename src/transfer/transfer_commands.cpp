@@ -1,5 +1,6 @@
-// The File menu's transfer commands: CSV export and import, both guarded by
-// the take-out password, and the backup of the data file.
+// The File menu's transfer commands: CSV export and import (the program's own
+// CSV and other programs' CSV), all guarded by the take-out password, and the
+// backup of the data file.
 #include <QLabel>
 #include <QListWidget>
 #include <QStringList>
