@@ -77,6 +77,9 @@ void TAMainForm::ApplyWindowFont() {
                    QStringLiteral("Noto Sans JP"), QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic")});
     f.setPixelSize(12);
     setFont(f);
+    // The menus and Qt's own boxes are windows of their own and take the
+    // application's font, not this window's.
+    QApplication::setFont(f);
 }
 
 void TAMainForm::BuildMenus() {
@@ -86,6 +89,8 @@ void TAMainForm::BuildMenus() {
     MenuFileTop = MainMenu1->addMenu(QStringLiteral("  ファイル  "));
     MenuFileTop->setObjectName(QStringLiteral("MenuFileTop"));
     connect(MenuFileTop, &QMenu::aboutToShow, this, [this] { MenuFileTopClick(); });
+    // The menu opens with a separator line above its first item.
+    MenuFileTop->setSeparatorsCollapsible(false);
     AddSeparator(MenuFileTop, "MenuLSP");
     MenuFileBackup = AddItem(MenuFileTop, "MenuFileBackup",
                              QStringLiteral("サイト一覧（ ﾊﾟｽﾜｰﾄﾞ・ﾌｧｲﾙ ）の バックアップ・ファイル （ ＊．ibu ）を作成する"));

@@ -14,6 +14,13 @@ class TAboutBox : public QDialog {
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
 
+    // Opens centred on the screen of its parent window, not on the window.
+    void setVisible(bool visible) override;
+
+private:
+    void CenterOnScreen();
+
+public:
     QLabel* ProductName = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* LabelVersion = nullptr;
