@@ -91,6 +91,8 @@ void TAMainForm::BuildMenus() {
     connect(MenuFileTop, &QMenu::aboutToShow, this, [this] { MenuFileTopClick(); });
     // The menu opens with a separator line above its first item.
     MenuFileTop->setSeparatorsCollapsible(false);
+    // Room above it, or the menu's own border covers that line.
+    MenuFileTop->setContentsMargins(0, 4, 0, 0);
     AddSeparator(MenuFileTop, "MenuLSP");
     MenuFileBackup = AddItem(MenuFileTop, "MenuFileBackup",
                              QStringLiteral("サイト一覧（ ﾊﾟｽﾜｰﾄﾞ・ﾌｧｲﾙ ）の バックアップ・ファイル （ ＊．ibu ）を作成する"));

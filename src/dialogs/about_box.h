@@ -11,16 +11,16 @@ namespace bm {
 
 class TAboutBox : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TAboutBox(QWidget* parent = nullptr);
 
     // Opens centred on the screen of its parent window, not on the window.
     void setVisible(bool visible) override;
 
-private:
+  private:
     void CenterOnScreen();
 
-public:
+  public:
     QLabel* ProductName = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* LabelVersion = nullptr;
@@ -34,7 +34,7 @@ public:
 // The notification window. The program creates it at start; nothing shows it.
 class TInfoMessageForm : public QDialog {
     Q_OBJECT
-public:
+  public:
     explicit TInfoMessageForm(QWidget* parent = nullptr);
     void btnCloseClick() { close(); }
 

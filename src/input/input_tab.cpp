@@ -3,13 +3,13 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPixmap>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
@@ -151,8 +151,8 @@ void FitCopyButtons(InputTab& t) {
     const QPushButton* buttons[] = {t.btnUserName, t.btnPassword, t.btntAux, t.btnURL};
     int right = t.btnUserName->x() + 209;
     for (const QPushButton* b : buttons)
-        right = std::max(right, b->x() + b->fontMetrics().horizontalAdvance(b->text()) +
-                                    2 * kCaptionRoom);
+        right = std::max(right,
+                         b->x() + b->fontMetrics().horizontalAdvance(b->text()) + 2 * kCaptionRoom);
     for (QPushButton* b : {t.btnUserName, t.btnPassword, t.btntAux, t.btnURL})
         b->resize(right - b->x(), b->height());
 }

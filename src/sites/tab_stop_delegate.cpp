@@ -117,8 +117,8 @@ QFont SiteListFont(QFont windowFont) {
 }
 
 void UseSiteListColumns(QListWidget* box, const QFont& unitFont, int itemHeight) {
-    box->setItemDelegate(new TabStopDelegate(kSiteListTabStops, kSiteListScrollExtent, itemHeight,
-                                             unitFont, box));
+    box->setItemDelegate(
+        new TabStopDelegate(kSiteListTabStops, kSiteListScrollExtent, itemHeight, unitFont, box));
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     box->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     // Every line has the same height and the fixed scroll extent, so the

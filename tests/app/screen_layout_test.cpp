@@ -11,6 +11,7 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -42,10 +43,7 @@ TEST(DialogUnits, BaseIsHalfTheAverageLatinLetterRoundedAsWindowsDoes) {
         {312, 6},  // 12 per letter: exactly 6
         {337, 6},  // 12.96: the quotient is cut to 12 before rounding
         {338, 7},  // 13 per letter: 6.5 rounds up
-        {361, 7},
-        {390, 8},
-        {478, 9},
-        {0, 0},
+        {361, 7}, {390, 8}, {478, 9}, {0, 0},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TabStopDelegate::DialogBaseUnit(c.lettersWidth), c.base) << c.lettersWidth;
@@ -139,10 +137,11 @@ TEST_F(ScreenTest, EveryControlDrawsInTheWindowsFontFamily) {
         if (w->font().fixedPitch()) {
             // The password entries' fixed-pitch face, which holds kana too.
             const QFontMetrics fm(w->font());
-            EXPECT_EQ(fm.horizontalAdvance(QLatin1Char('i')), fm.horizontalAdvance(QLatin1Char('W')))
+            EXPECT_EQ(fm.horizontalAdvance(QLatin1Char('i')),
+                      fm.horizontalAdvance(QLatin1Char('W')))
                 << name << " " << info.family().toStdString();
-            EXPECT_TRUE(QFontDatabase::writingSystems(info.family())
-                            .contains(QFontDatabase::Japanese))
+            EXPECT_TRUE(
+                QFontDatabase::writingSystems(info.family()).contains(QFontDatabase::Japanese))
                 << name << " " << info.family().toStdString();
             continue;
         }
@@ -199,11 +198,11 @@ std::vector<ShownText> TextsOn(QWidget* page) {
 }
 
 std::string Name(QWidget* w) {
-    const QString n = w->objectName().isEmpty()
-                          ? QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') +
-                                (qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text()
-                                                          : QString())
-                          : w->objectName();
+    const QString n =
+        w->objectName().isEmpty()
+            ? QString::fromLatin1(w->metaObject()->className()) + QLatin1Char(' ') +
+                  (qobject_cast<QLabel*>(w) ? qobject_cast<QLabel*>(w)->text() : QString())
+            : w->objectName();
     return n.toStdString();
 }
 
@@ -222,7 +221,8 @@ std::vector<std::string> Overlaps(QWidget* page) {
 TEST_F(ScreenTest, NoTextIsDrawnOverOtherTextOnAnyTabAtAnySize) {
     AddExampleEntries();
     // Register and password tabs at their sizes and at a wider window.
-    for (QWidget* page : {f->PageControlLeftTab02Regster, f->PanelPageControlLeftTab03OwnPassword}) {
+    for (QWidget* page :
+         {f->PageControlLeftTab02Regster, f->PanelPageControlLeftTab03OwnPassword}) {
         GoTo(page);
         for (const QSize extra : {QSize(0, 0), QSize(400, 200)}) {
             f->resize(f->size() + extra);
@@ -238,7 +238,8 @@ TEST_F(ScreenTest, NoTextIsDrawnOverOtherTextOnAnyTabAtAnySize) {
     GoTo(f->PageControlLeftTab01Input);
     QWidget* page = f->PageControlLeftTab01Input;
     auto* splitter = Find<QSplitter>("Splitter1");
-    for (const QSize size : {QSize(500, 300), QSize(450, 450), QSize(1000, 700), QSize(1280, 900)}) {
+    for (const QSize size :
+         {QSize(500, 300), QSize(450, 450), QSize(1000, 700), QSize(1280, 900)}) {
         f->resize(size);
         Settle();
         const int most = splitter->width() - splitter->handleWidth() - 8;
@@ -268,9 +269,10 @@ TEST_F(ScreenTest, CaptionsFitTheirButtonsAtTheStoredSizes) {
             // Room on both sides of the text inside the border; a caption
             // drawn flush left keeps its room on the right.
             const int room = b->styleSheet().contains(QLatin1String("text-align: left")) ? 12 : 8;
-            EXPECT_LE(text + room, b->width()) << where << " " << b->objectName().toStdString()
-                                                << " " << b->text().toStdString();
-            const QRect shown = VisiblePart(b, QRect(b->mapTo(page, QPoint(0, 0)), b->size()), page);
+            EXPECT_LE(text + room, b->width())
+                << where << " " << b->objectName().toStdString() << " " << b->text().toStdString();
+            const QRect shown =
+                VisiblePart(b, QRect(b->mapTo(page, QPoint(0, 0)), b->size()), page);
             EXPECT_EQ(shown.width(), b->width()) << where << " " << b->objectName().toStdString();
         }
     };
@@ -319,6 +321,15 @@ TEST_F(ScreenTest, TheFileMenuShowsItsFirstSeparatorLine) {
     ASSERT_TRUE(first && first->isSeparator());
     const QRect line = menu->actionGeometry(first);
     EXPECT_GT(line.height(), 0);
+    // The line is drawn inside the menu's border, darker than the menu.
+    const QImage image = menu->grab().toImage();
+    const int border = menu->style()->pixelMetric(QStyle::PM_MenuPanelWidth, nullptr, menu);
+    const int x = line.center().x();
+    const int background = qGray(image.pixel(x, line.bottom() + 3));
+    bool drawn = false;
+    for (int y = std::max(line.top(), border + 1); y <= line.bottom() + 1; ++y)
+        drawn = drawn || qGray(image.pixel(x, y)) < background - 20;
+    EXPECT_TRUE(drawn);
     EXPECT_LE(line.bottom(), menu->actionGeometry(menu->actions().value(1)).top());
     menu->hide();
 }
@@ -333,8 +344,8 @@ TEST(IdentityReportBox, KeepsCurrentAndStoredValuesOnOneLineEach) {
     ASSERT_EQ(fp.dialogs.shown.size(), 1u);
     const QString report = fp.dialogs.shown[0].text;
 
-    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("QTRN-MOLTKP"), QString(),
-                    QMessageBox::Ok, f.get());
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("QTRN-MOLTKP"), QString(), QMessageBox::Ok,
+                    f.get());
     SetUnbrokenText(box, report);
     box.show();
     for (int i = 0; i < 3; ++i) QApplication::processEvents();
