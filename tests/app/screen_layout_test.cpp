@@ -232,6 +232,12 @@ TEST_F(ScreenTest, NoTextIsDrawnOverOtherTextOnAnyTabAtAnySize) {
         }
     }
 
+    // The About box.
+    f->AboutBox->show();
+    Settle();
+    EXPECT_EQ(Overlaps(f->AboutBox), std::vector<std::string>{}) << "About box";
+    f->AboutBox->hide();
+
     // The input tab at the stored size, the locked size and wider windows,
     // at every panel width the splitter allows (a few steps of it), with
     // and without the logon entry and the take-out notice.
