@@ -10,8 +10,8 @@
 namespace bm {
 namespace {
 
-QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect place,
-                  int pixelSize, bool bold) {
+QLabel* MakeLabel(QWidget* parent, const char* name, const QString& text, QRect place, int pixelSize,
+                  bool bold) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
     QFont f = l->font();
@@ -28,8 +28,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TAboutBox"));
     setWindowTitle(QStringLiteral("このプログラムについて"));
     // A fixed frame with only the close button.
-    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(326, 283);
     QFont f = font();
     f.setFamilies({QStringLiteral("MS UI Gothic"), QStringLiteral("Noto Sans CJK JP")});
@@ -40,12 +39,9 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     panel->setGeometry(6, 8, 499, 217);  // wider than the box; its right part is cut off
 
-    ProductName =
-        MakeLabel(panel, "ProductName", QStringLiteral(" QTRN-Vellum"), {8, 8, 300, 24}, 19, true);
-    Label5 =
-        MakeLabel(panel, "Label5", QStringLiteral(" Brindlemoor  "), {56, 40, 260, 28}, 21, true);
-    LabelVersion = MakeLabel(panel, "LabelVersion", QStringLiteral("Ver 1．0．1   "),
-                             {216, 72, 100, 18}, 12, true);
+    ProductName = MakeLabel(panel, "ProductName", QStringLiteral(" QTRN-Vellum"), {8, 8, 300, 24}, 19, true);
+    Label5 = MakeLabel(panel, "Label5", QStringLiteral(" Brindlemoor  "), {56, 40, 260, 28}, 21, true);
+    LabelVersion = MakeLabel(panel, "LabelVersion", QStringLiteral("Ver 1．0．1   "), {216, 72, 100, 18}, 12, true);
     Label8 = MakeLabel(panel, "Label8", QStringLiteral("     "), {16, 72, 40, 18}, 0, false);
     Label7 = MakeLabel(panel, "Label7", QStringLiteral("ﾒｰﾙ・ｱﾄﾞﾚｽ"), {16, 164, 86, 18}, 15, false);
     Edit1 = new QLineEdit(QStringLiteral("support@fenwold.example"), panel);
@@ -56,8 +52,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     Edit1->setGeometry(104, 164, 177, 16);
     Edit1->setAccessibleName(QStringLiteral("メール・アドレス"));
     Label7->setBuddy(Edit1);
-    Label1 = MakeLabel(panel, "Label1", QStringLiteral("Fenwold Research  "), {64, 184, 240, 28},
-                       21, true);
+    Label1 = MakeLabel(panel, "Label1", QStringLiteral("Fenwold Research  "), {64, 184, 240, 28}, 21, true);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));

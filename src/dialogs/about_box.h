@@ -11,16 +11,12 @@ namespace bm {
 
 class TAboutBox : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit TAboutBox(QWidget* parent = nullptr);
 
     // Opens centred on the screen of its parent window, not on the window.
     void setVisible(bool visible) override;
 
-  private:
-    void CenterOnScreen();
-
-  public:
     QLabel* ProductName = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* LabelVersion = nullptr;
@@ -29,12 +25,15 @@ class TAboutBox : public QDialog {
     QLineEdit* Edit1 = nullptr;
     QLabel* Label1 = nullptr;
     QPushButton* OKButton = nullptr;
+
+private:
+    void CenterOnScreen();
 };
 
 // The notification window. The program creates it at start; nothing shows it.
 class TInfoMessageForm : public QDialog {
     Q_OBJECT
-  public:
+public:
     explicit TInfoMessageForm(QWidget* parent = nullptr);
     void btnCloseClick() { close(); }
 
