@@ -6,6 +6,7 @@
 #include "app/main_window.h"
 #include "app/single_instance.h"
 #include "app/text_table.h"
+#include "app/window_font.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/qt_text.h"
@@ -13,6 +14,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(bm::kApplicationTitle));
+    // Every box, the first one included, in the windows' Japanese font.
+    QApplication::setFont(bm::WindowFont(QApplication::font()));
 
     bm::DesktopPlatform desktop;
     bm::Platform& platform = desktop.platform();

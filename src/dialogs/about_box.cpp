@@ -7,6 +7,8 @@
 #include <QPushButton>
 #include <QScreen>
 
+#include "app/window_font.h"
+
 namespace bm {
 namespace {
 
@@ -87,11 +89,7 @@ TInfoMessageForm::TInfoMessageForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TInfoMessageForm"));
     setWindowTitle(QStringLiteral("通知メッセージ"));
     setFixedSize(353, 175);
-    QFont f = font();
-    f.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                   QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"),
-                   QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic")});
-    setFont(f);
+    setFont(WindowFont(font()));
     LabelInfo = new QLabel(QString(), this);
     LabelInfo->setObjectName(QStringLiteral("LabelInfo"));
     QFont lf = LabelInfo->font();
