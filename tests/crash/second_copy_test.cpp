@@ -113,17 +113,14 @@ class SecondCopy : public ::testing::Test {
 
 TEST_F(SecondCopy, SaysSoAndLeavesTheDataFileAsItWas) {
     Copy first(folder_ + "brindlemoor", work_ + "first.txt");
-    // Started: it holds the lock and has written its new data file.
-    ASSERT_TRUE(WaitFor([&] {
-        return !first.Running() || (bm::files::IsRegularFile(folder_ + kLockFile) &&
-                                    bm::files::IsRegularFile(folder_ + kDataFile));
-    }));
+    // Started: it has written its new data file (its last write at start).
+    ASSERT_TRUE(
+        WaitFor([&] { return !first.Running() || bm::files::IsRegularFile(folder_ + kDataFile); }));
     ASSERT_TRUE(first.Running()) << "the first copy ended:\n" << first.Output();
     const std::optional<std::string> data = bm::files::ReadFile(folder_ + kDataFile);
     const std::optional<std::string> lock = bm::files::ReadFile(folder_ + kLockFile);
-    ASSERT_TRUE(data && lock);
-    const std::vector<std::string> names = Names();
-    EXPECT_EQ(names, (std::vector<std::string>{kLockFile, kDataFile, "brindlemoor"}));
+    ASSERT_TRUE(data);
+    EXPECT_TRUE(lock) << "the first copy holds no lock";
 
     Copy second(folder_ + "brindlemoor", work_ + "second.txt");
     const bool said = WaitFor(
@@ -137,7 +134,7 @@ TEST_F(SecondCopy, SaysSoAndLeavesTheDataFileAsItWas) {
 
     EXPECT_EQ(bm::files::ReadFile(folder_ + kDataFile), data) << "the data file was changed";
     EXPECT_EQ(bm::files::ReadFile(folder_ + kLockFile), lock) << "the lock changed hands";
-    EXPECT_EQ(Names(), names);
+    EXPECT_EQ(Names(), (std::vector<std::string>{kLockFile, kDataFile, "brindlemoor"}));
     EXPECT_TRUE(first.Running()) << "the first copy ended when the second one started";
 }
 
