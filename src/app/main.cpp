@@ -1,6 +1,7 @@
 // Brindlemoor: a password keeper for one user on one computer.
 #include <QApplication>
 #include <QLockFile>
+#include <cstdio>
 #include <memory>
 
 #include "app/main_window.h"
@@ -24,8 +25,12 @@ int main(int argc, char** argv) {
     // what the first one saves.
     std::unique_ptr<QLockFile> lock;
     if (!bm::AcquireProgramLock(bm::fromNativePath(platform.programFolder), lock)) {
-        platform.dialogs->Information(
-            nullptr, bm::fromCp932(bm::TextTable::DecipherNow(bm::TextId::MsgAlreadyRunning)));
+        const QString message =
+            bm::fromCp932(bm::TextTable::DecipherNow(bm::TextId::MsgAlreadyRunning));
+        // Said on the terminal too, for a start from a terminal or a script.
+        std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+        std::fflush(stderr);
+        platform.dialogs->Information(nullptr, message);
         return 0;
     }
 

@@ -171,8 +171,8 @@ back() {
     for i in $(seq "$1"); do key shift+Tab; done
 }
 
-start_program() {
-    "$folder/brindlemoor" >>"$work/program.log" 2>&1 &
+start_program() {  # [output file]
+    "$folder/brindlemoor" >>"${1:-$work/program.log}" 2>&1 &
     local pid=$!
     pids+=("$pid")
     echo "$pid"
@@ -247,11 +247,15 @@ shot id-copied
 echo "e2e: clipboard holds the second entry's ID ($clip)"
 
 # ---- 6. a second copy on the same folder is turned away --------------------
+already_running='このフォルダのプログラムは、すでに起動しています。'
 before=$(sha256sum "$data")
-p3=$(start_program)
-box=$(wait_window "$p3" '') || fail "the second copy showed no window"
+p3=$(start_program "$work/second-copy.log")
+box=$(wait_window "$p3" '情報') || fail "the second copy showed no information box"
 shot second-copy-refused
 windows_of "$p3" Brindlemoor | grep -q . && fail "a second copy opened its main window on the same folder"
+# The program says in its box what it also puts on its standard error.
+grep -qxF "$already_running" "$work/second-copy.log" ||
+    fail "the second copy did not say '$already_running'; it said: $(cat "$work/second-copy.log")"
 focus "$box"
 key Return
 wait_exit "$p3" || fail "the second copy did not end after its message"
