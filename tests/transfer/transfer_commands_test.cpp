@@ -549,6 +549,33 @@ TEST_F(TransferTest, FailedWritesNameTheFileOnceAndTheReasonInJapanese) {
     }
 }
 
+TEST_F(TransferTest, EachCauseOfAFailedWriteIsToldInItsOwnJapaneseWords) {
+    const struct {
+        int err;
+        TextId text;
+    } causes[] = {
+        {ENOSPC, TextId::WriteReasonNoSpace},        {EPERM, TextId::WriteReasonNotPermitted},
+        {EACCES, TextId::WriteReasonNotPermitted},   {EROFS, TextId::WriteReasonReadOnlyFileSystem},
+        {EDQUOT, TextId::WriteReasonQuota},          {ENOENT, TextId::WriteReasonFolderMissing},
+        {ENOTDIR, TextId::WriteReasonFolderMissing},
+    };
+    QStringList seen;
+    for (const auto& c : causes) {
+        const QString reason =
+            f->WriteFailureReason(files::IoResult::Fail(c.err, "cannot replace /x/y"));
+        EXPECT_EQ(reason, T(c.text)) << c.err;
+        EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("[A-Za-z/]"))))
+            << reason.toStdString();
+        if (!seen.contains(reason)) seen << reason;
+    }
+    EXPECT_EQ(seen.size(), 5);  // five causes, five wordings
+    // Any other cause is told with its number.
+    const QString other = f->WriteFailureReason(files::IoResult::Fail(EIO, "cannot close /x/y"));
+    EXPECT_EQ(other, T(TextId::WriteReasonOther).arg(EIO));
+    EXPECT_TRUE(other.contains(QString::number(EIO)));
+    EXPECT_FALSE(seen.contains(other));
+}
+
 TEST_F(TransferTest, BackupThatFailsIsReportedNotSaved) {
     Prepare(kEntries, QString());
     const std::string backup = fp.path("Korvanblik261212.ibu");
