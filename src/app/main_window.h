@@ -117,6 +117,11 @@ public:
     store::BindingMarks Marks() const;
     // Shows MsgFileWriteFailed for `path` and remembers the reason.
     void ReportWriteFailure(const std::string& path, const files::IoResult& result);
+    // Why a write failed, in Japanese words (the cause of its errno).
+    QString WriteFailureReason(const files::IoResult& result) const;
+    // The file name, a line break and the reason: the middle of the messages
+    // that tell of a failed write.
+    QString WriteFailureText(const std::string& path, const files::IoResult& result) const;
     MachineIdentity& identity() { return identity_; }
 
     // ---- Menus of the window (app/main_window.cpp, app/view_settings.cpp) --

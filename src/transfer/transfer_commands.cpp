@@ -35,7 +35,7 @@ const QString kBreak = QStringLiteral("\r\n\r\n");
 QString ImportProblemText(const TAMainForm& form, const ImportProblem& p) {
     switch (p.fault) {
         case ImportFault::kFieldCount:
-            return form.Text(TextId::ImportWhatFieldCount).arg(p.fieldCount);
+            return form.Text(TextId::ImportWhatFieldCount).arg(p.fieldCount).arg(kCsvFieldCount);
         case ImportFault::kTooManyEntries:
             return form.Text(TextId::ImportWhatTooManyEntries).arg(kMaxEntries);
         case ImportFault::kEntry:
@@ -57,10 +57,6 @@ QString ImportProblemText(const TAMainForm& form, const ImportProblem& p) {
             return form.Text(TextId::ImportWhatTooLong).arg(e.excessBytes);
     }
     return {};
-}
-
-QString IoReason(const files::IoResult& io) {
-    return QString::fromLocal8Bit(io.message.c_str());
 }
 
 }  // namespace
@@ -145,12 +141,12 @@ void TAMainForm::SaveExportText(const std::string& text, const std::string& targ
     if (result.status == SaveTextStatus::kRefused) {
         if (result.refusal == SaveNameRefusal::kFolderNotCreated) {
             reason = Text(TextId::SaveFolderNotCreated);
-            if (!result.io.message.empty()) reason += QStringLiteral("\n") + IoReason(result.io);
+            if (!result.io) reason += QStringLiteral("\r\n") + WriteFailureReason(result.io);
         } else {
             reason = Text(TextId::SaveNameRefused);
         }
     } else {
-        reason = IoReason(result.io);
+        reason = WriteFailureReason(result.io);
     }
     NormalMessage(Text(TextId::MsgFileWriteFailed).arg(written, reason));
 }
@@ -192,8 +188,8 @@ void TAMainForm::MenuFileOpenPasswordClick() {
         const std::string copy = SafetyCopyName(dataFilePath_);
         const files::IoResult made = MakeSafetyCopy(dataFilePath_);
         if (!made) {
-            NormalMessage(
-                Text(TextId::MsgFileWriteFailed).arg(fromNativePath(copy), IoReason(made)));
+            NormalMessage(Text(TextId::MsgFileWriteFailed)
+                              .arg(fromNativePath(copy), WriteFailureReason(made)));
             return;
         }
     }
@@ -214,14 +210,15 @@ void TAMainForm::MenuFileOpenPasswordClick() {
         NormalMessage(Text(TextId::MsgImportBadLine)
                           .arg(QString::number(bad + 2),
                                Text(TextId::ImportWhatFieldCount)
-                                   .arg(DisplayLineTokens(plan.displayLines[bad]).size())));
+                                   .arg(DisplayLineTokens(plan.displayLines[bad]).size())
+                                   .arg(kCsvFieldCount)));
         return;
     }
     const SaveResult saved = SaveRegsiter(dataFilePath_, composed.storedValues);
     if (!saved.saved()) {
         // The lists stay as they were, so they still match the data file.
         const QString reason = saved.status == SaveStatus::kWriteFailed
-                                   ? IoReason(saved.io)
+                                   ? WriteFailureReason(saved.io)
                                    : Text(TextId::MsgDataFileMissing).arg(QString());
         NormalMessage(
             Text(TextId::MsgFileWriteFailed).arg(fromNativePath(dataFilePath_), reason.trimmed()));
@@ -387,8 +384,10 @@ void TAMainForm::MenuFileSaveForeignClick() {
 // Backup
 
 void TAMainForm::FileBackupMessage(const QString& fileName) {
+    // The backup leaves the clipboard alone, so the export's note about the
+    // file name on the clipboard does not belong here.
     const QString lead = fromCp932(TextTable::DecipherNow(TextId::MsgBackupLead));
-    NormalMessage(lead + kBreak + fileName + kBreak + Text(TextId::MsgFileNoteTrailer));
+    NormalMessage(lead + kBreak + fileName);
 }
 
 void TAMainForm::MenuFileBackupClick() {
@@ -401,7 +400,8 @@ void TAMainForm::MenuFileBackupClick() {
     const std::string name = BackupFileName(dataFilePath_, dateStamp_);
     const files::IoResult copied = MakeBackup(dataFilePath_, dateStamp_);
     if (!copied) {
-        NormalMessage(Text(TextId::MsgFileWriteFailed).arg(fromNativePath(name), IoReason(copied)));
+        NormalMessage(
+            Text(TextId::MsgFileWriteFailed).arg(fromNativePath(name), WriteFailureReason(copied)));
         return;
     }
     FileBackupMessage(fromNativePath(name));
