@@ -99,7 +99,8 @@ bool TAMainForm::SaveIniSettings(const std::string& path) {
     const auto r = store::SaveIniSettings(path, view);
     if (!r) {
         lastWriteError_ = QString::fromLocal8Bit(r.message.c_str());
-        NormalMessage(Text(TextId::MsgSettingsWriteFailed).arg(lastWriteError_));
+        NormalMessage(Text(TextId::MsgSettingsWriteFailed)
+                          .arg(fromNativePath(path) + QStringLiteral("\n") + lastWriteError_));
         return false;
     }
     return true;
@@ -117,14 +118,20 @@ bool TAMainForm::CopyToResetFile() {
     const auto r = files::CopyFile(dataFilePath_, copy);
     if (!r) {
         lastWriteError_ = QString::fromLocal8Bit(r.message.c_str());
-        NormalMessage(Text(TextId::MsgRecreateCopyFailed).arg(lastWriteError_));
+        NormalMessage(Text(TextId::MsgRecreateCopyFailed)
+                          .arg(fromNativePath(copy) + QStringLiteral("\n") + lastWriteError_));
         return false;
     }
     return true;
 }
 
 void TAMainForm::ReCreateSection() {
-    // Without a copy of what is about to be erased the file stays as it is.
+    // Without a copy of what is about to be erased the file stays as it is;
+    // a read-only file is not going to be rewritten, so it needs no copy.
+    if (const auto writable = files::CheckWritable(dataFilePath_); !writable) {
+        ReportWriteFailure(dataFilePath_, writable);
+        return;
+    }
     if (files::IsRegularFile(dataFilePath_) && !CopyToResetFile()) return;
     const std::string first = TextTable::DecipherNow(TextId::SectionNameFirst);
     const std::string second = TextTable::DecipherNow(TextId::SectionNameSecond);

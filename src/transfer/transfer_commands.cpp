@@ -181,6 +181,13 @@ void TAMainForm::MenuFileOpenPasswordClick() {
         return;
     }
 
+    // A read-only data file is not going to be rewritten: no safety copy.
+    if (const files::IoResult writable = files::CheckWritable(dataFilePath_);
+        !writable && plan.status != ImportStatus::kNothingToImport) {
+        NormalMessage(Text(TextId::MsgFileWriteFailed)
+                          .arg(fromNativePath(dataFilePath_), IoReason(writable)));
+        return;
+    }
     // The list is about to be replaced: keep the data file as it is now.
     if (reg->ListBoxRegisterSite->count() > 0) {
         const std::string copy = SafetyCopyName(dataFilePath_);
