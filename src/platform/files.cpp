@@ -83,6 +83,24 @@ std::string ResolveWriteTarget(const std::string& path, int* err) {
     return path;
 }
 
+namespace {
+
+// A refusal of this layer's own, with the reason the user reads.
+IoResult Refusal(int e, std::string reason) {
+    IoResult r;
+    r.ok = false;
+    r.err = e;
+    r.message = std::move(reason);
+    return r;
+}
+
+IoResult ReadOnlyRefusal() {
+    return Refusal(kReadOnlyFileError,
+                   "読み取り専用のファイルです（書き込みが許可されていません）。");
+}
+
+}  // namespace
+
 bool IsReadOnlyFile(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
@@ -90,7 +108,7 @@ bool IsReadOnlyFile(const std::string& path) {
 }
 
 IoResult CheckWritable(const std::string& path) {
-    if (IsReadOnlyFile(path)) return IoResult::Fail(kReadOnlyFileError, "read-only file " + path);
+    if (IsReadOnlyFile(path)) return ReadOnlyRefusal();
     return IoResult::Ok();
 }
 
@@ -101,9 +119,10 @@ IoResult WriteFileAtomic(const std::string& linkOrPath, std::string_view bytes, 
     // it old: the write goes to the link's target, in the target's folder.
     int loop = 0;
     const std::string path = ResolveWriteTarget(linkOrPath, &loop);
-    if (loop != 0) return IoResult::Fail(loop, "cannot follow the link " + linkOrPath);
+    if (loop != 0)
+        return Refusal(loop, "シンボリック・リンクが循環していて、ファイルにたどり着けません。");
     // A file its owner may not write is not replaced, whoever runs this.
-    if (IsReadOnlyFile(path)) return IoResult::Fail(kReadOnlyFileError, "read-only file " + path);
+    if (IsReadOnlyFile(path)) return ReadOnlyRefusal();
     const std::string folder = FolderOf(path);
     std::string tmpl = path + ".tmp-XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());

@@ -26,7 +26,8 @@ struct IoResult {
 
 inline constexpr unsigned kSecretMode = 0600;
 
-// The errno of a refused write to a file whose owner may not write it.
+// The errno of a refused write to a file whose owner may not write it
+// (the refusal's message is the Japanese reason).
 inline constexpr int kReadOnlyFileError = EACCES;
 
 // The file a write of `path` lands in: `path` itself, or, when it is a
