@@ -147,7 +147,12 @@ bool TAMainForm::CopyToResetFile() {
 }
 
 void TAMainForm::ReCreateSection() {
-    // Without a copy of what is about to be erased the file stays as it is.
+    // Without a copy of what is about to be erased the file stays as it is;
+    // a read-only file is not going to be rewritten, so it needs no copy.
+    if (const auto writable = files::CheckWritable(dataFilePath_); !writable) {
+        ReportWriteFailure(dataFilePath_, writable);
+        return;
+    }
     if (files::IsRegularFile(dataFilePath_) && !CopyToResetFile()) return;
     const std::string first = TextTable::DecipherNow(TextId::SectionNameFirst);
     const std::string second = TextTable::DecipherNow(TextId::SectionNameSecond);

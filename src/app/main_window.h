@@ -143,6 +143,10 @@ public:
     // Save as the register tab's button does; false when nothing could be
     // written although there was something to save (the user was told).
     bool btnRegsisterSaveClick();
+    // The save of an empty register list: with entries in the data file,
+    // asks, keeps a safety copy and removes them; false when the user said
+    // No or nothing could be written (the user was told).
+    bool SaveEmptyList();
     void btnRegisterClick();
     void btnRegisterCorrectClick();
     void btnDeleteClick();

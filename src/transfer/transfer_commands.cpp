@@ -183,6 +183,12 @@ void TAMainForm::MenuFileOpenPasswordClick() {
         return;
     }
 
+    // A read-only data file is not going to be rewritten: no safety copy.
+    if (const files::IoResult writable = files::CheckWritable(dataFilePath_);
+        !writable && plan.status != ImportStatus::kNothingToImport) {
+        ReportWriteFailure(dataFilePath_, writable);
+        return;
+    }
     // The list is about to be replaced: keep the data file as it is now.
     if (reg->ListBoxRegisterSite->count() > 0) {
         const std::string copy = SafetyCopyName(dataFilePath_);
@@ -296,7 +302,7 @@ QString SkippedRowsPart(const TAMainForm& form, const std::vector<ForeignSkip>& 
         name, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (written) return part + form.Text(TextId::ForeignSkippedListAt).arg(fromNativePath(name));
     return part +
-           form.Text(TextId::ForeignSkippedListFailed).arg(fromNativePath(name), IoReason(written));
+           form.Text(TextId::ForeignSkippedListFailed).arg(fromNativePath(name), form.WriteFailureReason(written));
 }
 
 }  // namespace
