@@ -58,12 +58,14 @@ TAMainForm::TAMainForm(Platform& platform, QWidget* parent) : QMainWindow(parent
     BuildMenus();
     BuildTabs();
     FormCreate();
+    SetUpSafetyFeatures();
     // The two small windows of the program, created after the main window.
     InfoMessageForm = new TInfoMessageForm(this);
     AboutBox = new TAboutBox(this);
 }
 
 TAMainForm::~TAMainForm() {
+    ClearCopiedPassword();
     FormDestroy();
 }
 
@@ -322,6 +324,7 @@ void TAMainForm::FormShow() {
         reg->EditRegisterSiteName->setFocus();  // where a new user starts typing
     }
     startComplete_ = true;
+    RearmIdleLock();
 }
 
 void TAMainForm::closeEvent(QCloseEvent* e) {
@@ -336,6 +339,7 @@ void TAMainForm::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    ClearCopiedPassword();
     e->accept();
 }
 
@@ -430,6 +434,7 @@ void TAMainForm::PageControlLeftChange() {
 }
 
 bool TAMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (input && watched == input->ListBoxTargetSite && FindAsYouTypeFilter(event)) return true;
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (InputTabKeyFilter(watched, key) || RegisterTabKeyFilter(watched, key) ||

@@ -14,6 +14,7 @@
 
 #include "platform/clock.h"
 #include "platform/identity.h"
+#include "platform/timer.h"
 
 class QDialog;
 class QWidget;
@@ -27,6 +28,8 @@ public:
     // clipboard managers read to keep the text out of their history.
     virtual void SetText(const QString& text, bool secret = false) = 0;
     virtual QString Text() = 0;  // empty when the clipboard holds no text
+    // Empties the clipboard.
+    virtual void Clear() = 0;
 };
 
 // Every modal box of the program. Nothing else may open one, so a test can
@@ -71,6 +74,7 @@ struct Platform {
     Clipboard* clipboard = nullptr;
     Dialogs* dialogs = nullptr;
     Launcher* launcher = nullptr;
+    TimerSource* timers = nullptr;
 };
 
 // Owns the real implementations behind a Platform.
