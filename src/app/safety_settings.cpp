@@ -64,6 +64,12 @@ void TAMainForm::SetUpSafetyFeatures() {
     LabelClipboardClear->setObjectName(QStringLiteral("LabelClipboardClear"));
     LabelClipboardClear->setAccessibleName(QStringLiteral("パスワード消去までの秒数"));
     LabelClipboardClear->setContentsMargins(0, 0, 8, 0);
+    // Room for the longest count-down, taken once: the menu bar lays out its
+    // corner by the width it had when it was put there.
+    LabelClipboardClear->setMinimumWidth(
+        LabelClipboardClear->fontMetrics().horizontalAdvance(
+            QStringLiteral("パスワード消去まで %1 秒").arg(store::kClipboardClearMaxSeconds)) +
+        12);
     MainMenu1->setCornerWidget(LabelClipboardClear, Qt::TopRightCorner);
 
     // Find as you type; Japanese text comes committed by the input method.
