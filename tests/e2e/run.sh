@@ -266,14 +266,14 @@ window_size() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 
 p4=$(start_program)
 w4=$(wait_window "$p4" Brindlemoor) || fail "the main window did not appear at the fourth start"
 focus "$w4"
-key Home  # the first entry
-back 4    # the password copy button
+key Home Down Up  # the first entry chosen
+back 4            # the password copy button
+copied_at=$(date +%s%N)
 key space
 sleep 0.3
 clip=$(timeout 10 xclip -o -selection clipboard 2>/dev/null || true)
 [ "$clip" = "$pw1" ] || fail "the clipboard holds '$clip', expected the first password"
 shot password-copied
-copied_at=$SECONDS
 cleared=
 for _ in $(seq 150); do
     clip=$(timeout 10 xclip -o -selection clipboard 2>/dev/null || true)
@@ -281,7 +281,7 @@ for _ in $(seq 150); do
     sleep 0.1
 done
 [ -n "$cleared" ] || fail "the copied password was still on the clipboard after 15 s"
-echo "e2e: the copied password left the clipboard after about $((SECONDS - copied_at)) s"
+echo "e2e: the copied password left the clipboard $((($(date +%s%N) - copied_at) / 1000000)) ms after the copy (set: 3000 ms)"
 
 # A logon password on the password tab: the idle lock needs one.
 logon=Secret-e2e-7
