@@ -16,6 +16,7 @@
 #include <QTimer>
 
 #include "access/password_tab.h"
+#include "app/window_font.h"
 #include "dialogs/about_box.h"
 #include "input/input_tab.h"
 #include "platform/files.h"
@@ -70,15 +71,11 @@ TAMainForm::~TAMainForm() {
 }
 
 void TAMainForm::ApplyWindowFont() {
-    // The window's Japanese font: the classic one where installed, otherwise
-    // an installed Japanese font (the set-up installs Noto Sans CJK JP).
-    // Font matching takes the first family present, so the font database
-    // need not be listed (which is slow at start).
-    QFont f = font();
-    f.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("Noto Sans CJK JP"),
-                   QStringLiteral("Noto Sans JP"), QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic")});
-    f.setPixelSize(12);
+    const QFont f = WindowFont(font());
     setFont(f);
+    // The menus and Qt's own boxes are windows of their own and take the
+    // application's font, not this window's.
+    QApplication::setFont(f);
 }
 
 void TAMainForm::BuildMenus() {
@@ -88,6 +85,10 @@ void TAMainForm::BuildMenus() {
     MenuFileTop = MainMenu1->addMenu(QStringLiteral("  ファイル  "));
     MenuFileTop->setObjectName(QStringLiteral("MenuFileTop"));
     connect(MenuFileTop, &QMenu::aboutToShow, this, [this] { MenuFileTopClick(); });
+    // The menu opens with a separator line above its first item.
+    MenuFileTop->setSeparatorsCollapsible(false);
+    // Room above it, or the menu's own border covers that line.
+    MenuFileTop->setContentsMargins(0, 4, 0, 0);
     AddSeparator(MenuFileTop, "MenuLSP");
     MenuFileBackup = AddItem(MenuFileTop, "MenuFileBackup",
                              QStringLiteral("サイト一覧（ ﾊﾟｽﾜｰﾄﾞ・ﾌｧｲﾙ ）の バックアップ・ファイル （ ＊．ibu ）を作成する"));

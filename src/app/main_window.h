@@ -378,7 +378,6 @@ private:
     friend struct InputTab;
     friend struct RegisterTab;
     friend struct PasswordTab;
-    friend class MainWindowAccess;  // tests
 };
 
 }  // namespace bm

@@ -509,7 +509,7 @@ void TAMainForm::BuildRegisterTab(QWidget* page) {
     t.ListBoxRegisterSite->setObjectName(QStringLiteral("ListBoxRegisterSite"));
     t.ListBoxRegisterSite->setAccessibleName(QStringLiteral("登録サイト一覧"));
     t.ListBoxRegisterSite->setSelectionMode(QAbstractItemView::SingleSelection);
-    UseSiteListColumns(t.ListBoxRegisterSite);
+    UseSiteListColumns(t.ListBoxRegisterSite, SiteListFont(font()));
     right->addWidget(t.ListBoxRegisterSite, 1);
 
     // ---- Keyboard order: as the controls stand, top to bottom ----
