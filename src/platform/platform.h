@@ -2,9 +2,10 @@
 //
 // Everything the program asks of the desktop goes through one Platform
 // value handed to the main window: the clock, the program folder, the
-// identity sources, the clipboard, every modal box, and the launcher that
-// opens a site. Production wires the Linux/Qt implementations
-// (MakeDesktopPlatform); tests wire fakes that answer from a script.
+// identity sources, the clipboard, every modal box, the launcher that
+// opens a site, and the timers. Production wires the Linux/Qt
+// implementations (MakeDesktopPlatform); tests wire fakes that answer from
+// a script and timers that run only when the test moves their clock.
 #pragma once
 
 #include <QString>

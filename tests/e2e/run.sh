@@ -46,7 +46,8 @@ pids=()
 xvfb=
 cleanup() {
     local p
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    # start_program runs in a subshell ($(...)): its pids come from the file.
+    for p in "${pids[@]}" $(cat "$work/pids" 2>/dev/null); do kill "$p" 2>/dev/null || true; done
     [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
@@ -179,6 +180,7 @@ start_program() {  # [output file]
     "$folder/brindlemoor" >>"${1:-$work/program.log}" 2>&1 &
     local pid=$!
     pids+=("$pid")
+    echo "$pid" >>"$work/pids"
     echo "$pid"
 }
 
