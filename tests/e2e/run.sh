@@ -364,7 +364,10 @@ shot idle-locked
 focus "$w4"
 xdotool type --delay 20 -- "$logon"
 key Return
-sleep 0.5
+for _ in $(seq 100); do
+    [ "$(window_size "$w4")" != 450x450 ] && break
+    sleep 0.1
+done
 [ "$(window_size "$w4")" != 450x450 ] || fail "the logon password did not open the locked window"
 shot unlocked-again
 back 7  # from the site list to 終了
