@@ -11,10 +11,12 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/qt_text.h"
+#include "platform/qt_translation.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(bm::kApplicationTitle));
+    bm::InstallQtJapanese();
     // Every box, the first one included, in the windows' Japanese font.
     QApplication::setFont(bm::WindowFont(QApplication::font()));
 

@@ -60,10 +60,9 @@ bool TAMainForm::btnRegsisterSaveClick() {
                 Text(TextId::MsgTooManyEntries).arg(static_cast<qulonglong>(kMaxEntries)));
             return false;
         case SaveStatus::kWriteFailed:
-            lastWriteError_ = QString::fromLocal8Bit(result.io.message.c_str());
+            lastWriteError_ = WriteFailureReason(result.io);
             NormalMessage(
-                Text(TextId::MsgSaveFailed)
-                    .arg(fromNativePath(dataFilePath_) + QStringLiteral("\n") + lastWriteError_));
+                Text(TextId::MsgSaveFailed).arg(WriteFailureText(dataFilePath_, result.io)));
             return false;
     }
     if (result.status == SaveStatus::kNothingToSave) return true;
