@@ -59,12 +59,14 @@ TAMainForm::TAMainForm(Platform& platform, QWidget* parent) : QMainWindow(parent
     BuildMenus();
     BuildTabs();
     FormCreate();
+    SetUpSafetyFeatures();
     // The two small windows of the program, created after the main window.
     InfoMessageForm = new TInfoMessageForm(this);
     AboutBox = new TAboutBox(this);
 }
 
 TAMainForm::~TAMainForm() {
+    ClearCopiedPassword();
     FormDestroy();
 }
 
@@ -329,6 +331,7 @@ void TAMainForm::FormShow() {
         reg->EditRegisterSiteName->setFocus();  // where a new user starts typing
     }
     startComplete_ = true;
+    RearmIdleLock();
 }
 
 void TAMainForm::closeEvent(QCloseEvent* e) {
@@ -343,6 +346,7 @@ void TAMainForm::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    ClearCopiedPassword();
     e->accept();
 }
 
@@ -437,6 +441,7 @@ void TAMainForm::PageControlLeftChange() {
 }
 
 bool TAMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (input && watched == input->ListBoxTargetSite && FindAsYouTypeFilter(event)) return true;
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (InputTabKeyFilter(watched, key) || RegisterTabKeyFilter(watched, key) ||
