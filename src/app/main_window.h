@@ -302,8 +302,12 @@ private:
     bool PasswordTabKeyFilter(QObject* watched, QKeyEvent* event);
 
     // ---- transfer additions (transfer/transfer_commands.cpp) ----------------
-    // Asks for the take-out password; true when the data file exists and the
-    // answer matches (a wrong answer has been reported).
+    // True on the register tab; elsewhere the user is told that the command
+    // works only there.
+    bool OnRegisterTab();
+    // Asks for the take-out password; true when one is set, the data file
+    // exists and the answer matches (no password set, or a wrong answer, has
+    // been reported).
     bool TakeOutPasswordAccepted();
     // Writes an export file the user named (atomic, 0600) and tells the
     // user: the saved message, or why nothing was written.

@@ -19,6 +19,7 @@
 #include "app/clickable_label.h"
 #include "app/edit_box.h"
 #include "app/main_window.h"
+#include "app/sentence_row.h"
 #include "input/url_rules.h"
 #include "platform/qt_text.h"
 #include "sites/cleaning.h"
@@ -101,23 +102,6 @@ void SetBold(QWidget* w, int pixelSize = 0) {
     f.setBold(true);
     if (pixelSize > 0) f.setPixelSize(pixelSize);
     w->setFont(f);
-}
-
-// Labels that read as one sentence, side by side on one line from (x, y):
-// each starts where the one before ends, whatever the font's widths.
-QWidget* Sentence(QWidget* parent, int x, int y, std::initializer_list<QLabel*> parts) {
-    auto* row = new QWidget(parent);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(0);
-    for (QLabel* l : parts) {
-        l->setParent(row);
-        h->addWidget(l);
-    }
-    h->addStretch();
-    row->move(x, y);
-    row->adjustSize();
-    return row;
 }
 
 void SetRed(QWidget* w) {

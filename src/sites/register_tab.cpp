@@ -21,6 +21,7 @@
 
 #include "app/edit_box.h"
 #include "app/main_window.h"
+#include "app/sentence_row.h"
 #include "codec/random_words.h"
 #include "input/input_tab.h"
 #include "platform/qt_text.h"
@@ -75,22 +76,6 @@ QLabel* Bold(QLabel* l) {
     return l;
 }
 
-// Several labels one after the other on one line, as one sentence.
-QWidget* Sentence(QWidget* parent, int x, int y, std::initializer_list<QLabel*> parts) {
-    auto* row = new QWidget(parent);
-    auto* h = new QHBoxLayout(row);
-    h->setContentsMargins(0, 0, 0, 0);
-    h->setSpacing(0);
-    for (QLabel* l : parts) {
-        l->setParent(row);
-        h->addWidget(l);
-    }
-    h->addStretch();
-    row->move(x, y);
-    row->adjustSize();
-    return row;
-}
-
 QPushButton* MakeButton(QWidget* parent, const char* name, const QString& caption, QRect geometry) {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -134,7 +119,6 @@ QToolButton* MakeSmallButton(QWidget* parent, const char* name, SmallKind kind,
 // ---------------------------------------------------------------------------
 // Reading the edit boxes
 
-
 enum class EditMode { Add, Change };
 
 // Reads and cleans the six edit boxes as add or change does; nullopt (the
@@ -161,7 +145,8 @@ std::optional<SiteRecord> ReadRegisterFields(TAMainForm& form, EditMode mode) {
         QString bad;
         std::optional<std::string> bytes = toCp932(s.edit->text(), &bad);
         if (!bytes) {
-            form.NormalMessage(form.Text(TextId::MsgFieldNotCp932).arg(EntryFieldName(s.field), bad));
+            form.NormalMessage(
+                form.Text(TextId::MsgFieldNotCp932).arg(EntryFieldName(s.field), bad));
             return std::nullopt;
         }
         *s.out = std::move(*bytes);

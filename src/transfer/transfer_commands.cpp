@@ -30,7 +30,6 @@ const QString kCsvFilter = QStringLiteral("ﾊﾟｽﾜｰﾄﾞ・ﾌｧｲﾙ�
 const QString kTakeOutCaption = QStringLiteral("持ち出しパスワード");
 const QString kBreak = QStringLiteral("\r\n\r\n");
 
-
 // What is wrong with a refused line of an import file.
 QString ImportProblemText(const TAMainForm& form, const ImportProblem& p) {
     switch (p.fault) {
@@ -99,7 +98,17 @@ void TAMainForm::FileSaveMessage(const QString& fileName) {
                   Text(TextId::MsgFileNoteTrailer));
 }
 
+bool TAMainForm::OnRegisterTab() {
+    if (PageControlLeft->currentWidget() == PageControlLeftTab02Regster) return true;
+    NormalMessage(Text(TextId::MsgRegisterTabOnly));
+    return false;
+}
+
 bool TAMainForm::TakeOutPasswordAccepted() {
+    if (takeOutPassword_.empty()) {
+        NormalMessage(Text(TextId::MsgTakeOutPasswordNotSet));
+        return false;
+    }
     const auto answer = AskTakeOutPassword();
     if (!answer) return false;
     if (!files::IsRegularFile(dataFilePath_)) return false;
@@ -111,17 +120,10 @@ bool TAMainForm::TakeOutPasswordAccepted() {
 }
 
 void TAMainForm::MenuFileSavePasswordClick() {
-    if (PageControlLeft->currentWidget() != PageControlLeftTab02Regster) {
-        NormalMessage(Text(TextId::MsgRegisterTabOnly));
-        return;
-    }
+    if (!OnRegisterTab()) return;
     // The register list as shown, changes not yet saved included.
     const std::vector<std::string> lines = SiteLines(reg->ListBoxRegisterSite);
     if (lines.empty()) return;
-    if (takeOutPassword_.empty()) {
-        NormalMessage(Text(TextId::MsgTakeOutPasswordNotSet));
-        return;
-    }
     if (!TakeOutPasswordAccepted()) return;
     const auto chosen = platform_.dialogs->SaveFileName(this, kCsvFilter);
     if (!chosen) return;
@@ -155,14 +157,7 @@ void TAMainForm::SaveExportText(const std::string& text, const std::string& targ
 // Import
 
 void TAMainForm::MenuFileOpenPasswordClick() {
-    if (PageControlLeft->currentWidget() != PageControlLeftTab02Regster) {
-        NormalMessage(Text(TextId::MsgRegisterTabOnly));
-        return;
-    }
-    if (takeOutPassword_.empty()) {
-        NormalMessage(Text(TextId::MsgTakeOutPasswordNotSet));
-        return;
-    }
+    if (!OnRegisterTab()) return;
     if (!TakeOutPasswordAccepted()) return;
     const auto chosen = platform_.dialogs->OpenFileName(this, kCsvFilter);
     if (!chosen) return;
@@ -308,14 +303,7 @@ QString SkippedRowsPart(const TAMainForm& form, const std::vector<ForeignSkip>& 
 }  // namespace
 
 void TAMainForm::MenuFileOpenForeignClick() {
-    if (PageControlLeft->currentWidget() != PageControlLeftTab02Regster) {
-        NormalMessage(Text(TextId::MsgRegisterTabOnly));
-        return;
-    }
-    if (takeOutPassword_.empty()) {
-        NormalMessage(Text(TextId::MsgTakeOutPasswordNotSet));
-        return;
-    }
+    if (!OnRegisterTab()) return;
     if (!TakeOutPasswordAccepted()) return;
     const auto chosen = platform_.dialogs->OpenFileName(this, kCsvFilter);
     if (!chosen) return;
@@ -364,17 +352,10 @@ void TAMainForm::MenuFileOpenForeignClick() {
 }
 
 void TAMainForm::MenuFileSaveForeignClick() {
-    if (PageControlLeft->currentWidget() != PageControlLeftTab02Regster) {
-        NormalMessage(Text(TextId::MsgRegisterTabOnly));
-        return;
-    }
+    if (!OnRegisterTab()) return;
     // The register list as shown, changes not yet saved included.
     const std::vector<std::string> lines = SiteLines(reg->ListBoxRegisterSite);
     if (lines.empty()) return;
-    if (takeOutPassword_.empty()) {
-        NormalMessage(Text(TextId::MsgTakeOutPasswordNotSet));
-        return;
-    }
     if (!TakeOutPasswordAccepted()) return;
     const ForeignExport csv = WriteForeignCsv(lines, TextBytes(TextId::EmptyFieldMark));
     if (csv.badLine) {
@@ -397,10 +378,7 @@ void TAMainForm::FileBackupMessage(const QString& fileName) {
 }
 
 void TAMainForm::MenuFileBackupClick() {
-    if (PageControlLeft->currentWidget() != PageControlLeftTab02Regster) {
-        NormalMessage(Text(TextId::MsgRegisterTabOnly));
-        return;
-    }
+    if (!OnRegisterTab()) return;
     if (reg->ListBoxRegisterSite->count() == 0) return;
     if (!files::IsRegularFile(dataFilePath_)) return;
     const std::string name = BackupFileName(dataFilePath_, dateStamp_);
