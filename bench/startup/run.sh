@@ -11,7 +11,10 @@
 # slow while the X server cleans up). Peak memory is the maximum resident
 # set size that /usr/bin/time reports, median of several runs.
 #
-# Goal: median at most 1.25 x the minimal window's, peak memory under 40 MiB.
+# Goal: median at most 1.00 x the minimal window's, and peak memory no more
+# than the minimal window's (1.00 x). The minimal window builds every page at
+# once; the program builds the pages not shown first when they are shown, and
+# the census of startup_setup counts every page.
 #
 # Environment: STARTUP_BUILD (default build/startup), STARTUP_RUNS (default 40).
 set -euo pipefail
@@ -84,11 +87,12 @@ median() { awk -F, -v n="$1" '$1 == n { printf "%.1f", $4 * 1000 }' "$work/times
 t_minimal=$(median minimal)
 t_program=$(median brindlemoor)
 ratio=$(awk -v a="$t_program" -v b="$t_minimal" 'BEGIN { printf "%.2f", a / b }')
+mem_ratio=$(awk -v a="$rss_program" -v b="$rss_minimal" 'BEGIN { printf "%.2f", a / b }')
 verdict() { awk -v v="$1" -v lim="$2" 'BEGIN { print (v <= lim) ? "met" : "NOT met" }'; }
 
 echo
 echo "start-up to first paint, median of $runs runs under Xvfb (100 entries, no logon password):"
 echo "  minimal Qt window : $t_minimal ms, peak RSS $rss_minimal MiB"
 echo "  brindlemoor       : $t_program ms, peak RSS $rss_program MiB"
-echo "  ratio             : $ratio x  (goal <= 1.25: $(verdict "$ratio" 1.25))"
-echo "  peak memory       : $rss_program MiB  (goal < 40 MiB: $(verdict "$rss_program" 39.99))"
+echo "  time ratio        : $ratio x  (goal <= 1.00: $(verdict "$ratio" 1.00))"
+echo "  memory ratio      : $mem_ratio x  (goal <= 1.00: $(verdict "$mem_ratio" 1.00))"

@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -58,9 +60,9 @@ TAMainForm::TAMainForm(Platform& platform, QWidget* parent) : QMainWindow(parent
     BuildMenus();
     BuildTabs();
     FormCreate();
-    // The two small windows of the program, created after the main window.
-    InfoMessageForm = new TInfoMessageForm(this);
-    AboutBox = new TAboutBox(this);
+    // The two small windows of the program follow the main window; they are
+    // made once it has painted (EnsureSmallWindows), as the start does not
+    // show them.
 }
 
 TAMainForm::~TAMainForm() {
@@ -70,11 +72,22 @@ TAMainForm::~TAMainForm() {
 void TAMainForm::ApplyWindowFont() {
     // The window's Japanese font: the classic one where installed, otherwise
     // an installed Japanese font (the set-up installs Noto Sans CJK JP).
-    // Font matching takes the first family present, so the font database
-    // need not be listed (which is slow at start).
+    // Only the family chosen is named: for every absent name the font
+    // matcher would search fallbacks again for each script and size, which
+    // is slow at start.
+    static const char* const kCandidates[] = {"ＭＳ Ｐゴシック", "MS PGothic", "Noto Sans CJK JP",
+                                              "Noto Sans JP",    "IPAPGothic", "VL PGothic"};
+    QStringList families;
+    for (const char* name : kCandidates) families << QString::fromUtf8(name);
+    const QStringList installed = QFontDatabase::families();
+    for (const QString& name : std::as_const(families)) {
+        if (installed.contains(name, Qt::CaseInsensitive)) {
+            families = {name};
+            break;
+        }
+    }
     QFont f = font();
-    f.setFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("Noto Sans CJK JP"),
-                   QStringLiteral("Noto Sans JP"), QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic")});
+    f.setFamilies(families);
     f.setPixelSize(12);
     setFont(f);
 }
@@ -146,12 +159,16 @@ void TAMainForm::BuildTabs() {
     PageControlLeft->addTab(PageControlLeftTab02Regster, QStringLiteral(" サイト/ID/パスワードの登録・変更 "));
     PageControlLeft->addTab(PanelPageControlLeftTab03OwnPassword, QStringLiteral("  本ソフトのパスワード設定  "));
 
+    // The input tab is built now; the other two when first shown.
     BuildInputTab(PageControlLeftTab01Input);
-    BuildRegisterTab(PageControlLeftTab02Regster);
-    BuildPasswordTab(PanelPageControlLeftTab03OwnPassword);
+    ConnectLogonGroup();
+    PrepareRegisterList(PageControlLeftTab02Regster);
 
-    // Only a change the user makes runs the tab-change handler.
     connect(PageControlLeft, &QTabWidget::currentChanged, this, [this](int) {
+        // Emitted before the new page is painted: its controls are built
+        // in time, whoever changed the page.
+        EnsurePageBuilt(PageControlLeft->currentWidget());
+        // Only a change the user makes runs the tab-change handler.
         if (!switchingPage_) PageControlLeftChange();
     });
 
@@ -169,6 +186,31 @@ void TAMainForm::BuildTabs() {
     Label11 = new QLabel(QStringLiteral("Label11"), this);
     Label11->setObjectName(QStringLiteral("Label11"));
     Label11->hide();
+}
+
+void TAMainForm::EnsurePageBuilt(QWidget* page) {
+    if (PageBuilt(page)) return;
+    if (page == PageControlLeftTab02Regster) {
+        BuildRegisterTab(page);
+    } else if (page == PanelPageControlLeftTab03OwnPassword) {
+        BuildPasswordTab(page);
+    } else {
+        return;
+    }
+    // Children made while the page is already on screen stay hidden unless
+    // shown; those made while it is off screen come up with it anyway.
+    for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            child->show();
+    }
+    // Laid out now, as it would have been had it been built at start.
+    if (page->layout()) page->layout()->activate();
+}
+
+bool TAMainForm::PageBuilt(QWidget* page) const {
+    if (page == PageControlLeftTab02Regster) return reg && reg->PanelRegisterLeft;
+    if (page == PanelPageControlLeftTab03OwnPassword) return pwd != nullptr;
+    return page == PageControlLeftTab01Input;
 }
 
 void TAMainForm::ShowPage(QWidget* page) {
@@ -246,6 +288,20 @@ void TAMainForm::showEvent(QShowEvent* e) {
         shownOnce_ = true;
         FormShow();
     }
+}
+
+void TAMainForm::paintEvent(QPaintEvent* e) {
+    QMainWindow::paintEvent(e);
+    if (!paintedOnce_) {
+        paintedOnce_ = true;
+        // What the first paint does not need waits for the event loop.
+        QTimer::singleShot(0, this, [this] { EnsureSmallWindows(); });
+    }
+}
+
+void TAMainForm::EnsureSmallWindows() {
+    if (!InfoMessageForm) InfoMessageForm = new TInfoMessageForm(this);
+    if (!AboutBox) AboutBox = new TAboutBox(this);
 }
 
 void TAMainForm::EndAtStart() {
@@ -377,6 +433,7 @@ bool TAMainForm::ConfirmMessage(const QString& text) {
 }
 
 void TAMainForm::MenuOptherThisProgramClick() {
+    EnsureSmallWindows();
     AboutBox->LabelVersion->setText(QString::fromLatin1(kVersionDate));
     platform_.dialogs->ExecModal(AboutBox);
 }
