@@ -65,7 +65,11 @@ QLineEdit* MakeEntry(QWidget* parent, const char* name, const QString& accessibl
                      bool inputMethod) {
     auto* edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    QFont f(QStringLiteral("Monospace"));
+    // A fixed-pitch face that holds kana as well as Latin letters, so that
+    // both are drawn alike.
+    QFont f = parent->font();
+    f.setFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
+                   QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("Monospace")});
     f.setStyleHint(QFont::TypeWriter);
     f.setFixedPitch(true);
     f.setPixelSize(19);

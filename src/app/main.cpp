@@ -1,11 +1,13 @@
 // Brindlemoor: a password keeper for one user on one computer.
 #include <QApplication>
 #include <QLockFile>
+#include <cstdio>
 #include <memory>
 
 #include "app/main_window.h"
 #include "app/single_instance.h"
 #include "app/text_table.h"
+#include "app/window_font.h"
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/qt_text.h"
@@ -13,6 +15,8 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(bm::kApplicationTitle));
+    // Every box, the first one included, in the windows' Japanese font.
+    QApplication::setFont(bm::WindowFont(QApplication::font()));
 
     bm::DesktopPlatform desktop;
     bm::Platform& platform = desktop.platform();
@@ -21,8 +25,12 @@ int main(int argc, char** argv) {
     // what the first one saves.
     std::unique_ptr<QLockFile> lock;
     if (!bm::AcquireProgramLock(bm::fromNativePath(platform.programFolder), lock)) {
-        platform.dialogs->Information(
-            nullptr, bm::fromCp932(bm::TextTable::DecipherNow(bm::TextId::MsgAlreadyRunning)));
+        const QString message =
+            bm::fromCp932(bm::TextTable::DecipherNow(bm::TextId::MsgAlreadyRunning));
+        // Said on the terminal too, for a start from a terminal or a script.
+        std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+        std::fflush(stderr);
+        platform.dialogs->Information(nullptr, message);
         return 0;
     }
 

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFontDatabase>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,6 +17,7 @@
 #include <QTimer>
 
 #include "access/password_tab.h"
+#include "app/window_font.h"
 #include "dialogs/about_box.h"
 #include "input/input_tab.h"
 #include "platform/files.h"
@@ -70,26 +70,11 @@ TAMainForm::~TAMainForm() {
 }
 
 void TAMainForm::ApplyWindowFont() {
-    // The window's Japanese font: the classic one where installed, otherwise
-    // an installed Japanese font (the set-up installs Noto Sans CJK JP).
-    // Only the family chosen is named: for every absent name the font
-    // matcher would search fallbacks again for each script and size, which
-    // is slow at start.
-    static const char* const kCandidates[] = {"ＭＳ Ｐゴシック", "MS PGothic", "Noto Sans CJK JP",
-                                              "Noto Sans JP",    "IPAPGothic", "VL PGothic"};
-    QStringList families;
-    for (const char* name : kCandidates) families << QString::fromUtf8(name);
-    const QStringList installed = QFontDatabase::families();
-    for (const QString& name : std::as_const(families)) {
-        if (installed.contains(name, Qt::CaseInsensitive)) {
-            families = {name};
-            break;
-        }
-    }
-    QFont f = font();
-    f.setFamilies(families);
-    f.setPixelSize(12);
+    const QFont f = WindowFont(font());
     setFont(f);
+    // The menus and Qt's own boxes are windows of their own and take the
+    // application's font, not this window's.
+    QApplication::setFont(f);
 }
 
 void TAMainForm::BuildMenus() {
@@ -99,6 +84,10 @@ void TAMainForm::BuildMenus() {
     MenuFileTop = MainMenu1->addMenu(QStringLiteral("  ファイル  "));
     MenuFileTop->setObjectName(QStringLiteral("MenuFileTop"));
     connect(MenuFileTop, &QMenu::aboutToShow, this, [this] { MenuFileTopClick(); });
+    // The menu opens with a separator line above its first item.
+    MenuFileTop->setSeparatorsCollapsible(false);
+    // Room above it, or the menu's own border covers that line.
+    MenuFileTop->setContentsMargins(0, 4, 0, 0);
     AddSeparator(MenuFileTop, "MenuLSP");
     MenuFileBackup = AddItem(MenuFileTop, "MenuFileBackup",
                              QStringLiteral("サイト一覧（ ﾊﾟｽﾜｰﾄﾞ・ﾌｧｲﾙ ）の バックアップ・ファイル （ ＊．ibu ）を作成する"));

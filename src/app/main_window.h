@@ -338,7 +338,6 @@ private:
     friend struct InputTab;
     friend struct RegisterTab;
     friend struct PasswordTab;
-    friend class MainWindowAccess;  // tests
 };
 
 }  // namespace bm

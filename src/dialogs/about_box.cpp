@@ -5,6 +5,9 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
+
+#include "app/window_font.h"
 
 namespace bm {
 namespace {
@@ -62,10 +65,31 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent) {
     setTabOrder(OKButton, Edit1);
 }
 
+void TAboutBox::CenterOnScreen() {
+    QScreen* screen = parentWidget() ? parentWidget()->screen() : this->screen();
+    if (!screen) return;
+    // The frame, title bar included, stands in the middle of the desktop's
+    // free area.
+    const QRect area = screen->availableGeometry();
+    const QSize outer = frameGeometry().size();
+    move(area.x() + (area.width() - outer.width()) / 2,
+         area.y() + (area.height() - outer.height()) / 2);
+}
+
+void TAboutBox::setVisible(bool visible) {
+    const bool opening = visible && !isVisible();
+    // Moved before it is shown, the box is not placed over its parent; once
+    // shown, its frame is known and the place is corrected for it.
+    if (opening) CenterOnScreen();
+    QDialog::setVisible(visible);
+    if (opening) CenterOnScreen();
+}
+
 TInfoMessageForm::TInfoMessageForm(QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("TInfoMessageForm"));
     setWindowTitle(QStringLiteral("通知メッセージ"));
     setFixedSize(353, 175);
+    setFont(WindowFont(font()));
     LabelInfo = new QLabel(QString(), this);
     LabelInfo->setObjectName(QStringLiteral("LabelInfo"));
     QFont lf = LabelInfo->font();

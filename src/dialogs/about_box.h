@@ -14,6 +14,9 @@ class TAboutBox : public QDialog {
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
 
+    // Opens centred on the screen of its parent window, not on the window.
+    void setVisible(bool visible) override;
+
     QLabel* ProductName = nullptr;
     QLabel* Label5 = nullptr;
     QLabel* LabelVersion = nullptr;
@@ -22,6 +25,9 @@ public:
     QLineEdit* Edit1 = nullptr;
     QLabel* Label1 = nullptr;
     QPushButton* OKButton = nullptr;
+
+  private:
+    void CenterOnScreen();
 };
 
 // The notification window. The program creates it at start; nothing shows it.

@@ -3,13 +3,13 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QPainter>
-#include <QPixmap>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
+#include <QPixmap>
 #include <QPushButton>
 #include <QSplitter>
 #include <QToolButton>
@@ -65,6 +65,28 @@ QIcon GlobeIcon() {
     return QIcon(pm);
 }
 
+// The splitter's handle, drawn silver. Painted here rather than by a style
+// sheet: a style sheet on the splitter would give everything under it a
+// font of its own instead of the window's.
+class SilverHandle : public QSplitterHandle {
+  public:
+    using QSplitterHandle::QSplitterHandle;
+
+  protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0xc0, 0xc0, 0xc0));
+    }
+};
+
+class SilverSplitter : public QSplitter {
+  public:
+    using QSplitter::QSplitter;
+
+  protected:
+    QSplitterHandle* createHandle() override { return new SilverHandle(orientation(), this); }
+};
+
 QLabel* MakeLabel(QWidget* parent, const QString& text, int x, int y, const char* name) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -78,6 +100,23 @@ void SetBold(QWidget* w, int pixelSize = 0) {
     f.setBold(true);
     if (pixelSize > 0) f.setPixelSize(pixelSize);
     w->setFont(f);
+}
+
+// Labels that read as one sentence, side by side on one line from (x, y):
+// each starts where the one before ends, whatever the font's widths.
+QWidget* Sentence(QWidget* parent, int x, int y, std::initializer_list<QLabel*> parts) {
+    auto* row = new QWidget(parent);
+    auto* h = new QHBoxLayout(row);
+    h->setContentsMargins(0, 0, 0, 0);
+    h->setSpacing(0);
+    for (QLabel* l : parts) {
+        l->setParent(row);
+        h->addWidget(l);
+    }
+    h->addStretch();
+    row->move(x, y);
+    row->adjustSize();
+    return row;
 }
 
 void SetRed(QWidget* w) {
@@ -98,7 +137,24 @@ QPushButton* MakeButton(QWidget* parent, const char* name, const QString& captio
 
 // A caption that starts with the prefix blank is drawn flush left.
 void AlignCaptionLeft(QPushButton* b) {
-    b->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding-left: 4px; }"));
+    b->setStyleSheet(
+        QStringLiteral("QPushButton { text-align: left; padding-left: 4px; padding-right: 4px; }"));
+}
+
+// Pixels kept free on each side of a copy button's caption.
+constexpr int kCaptionRoom = 6;
+
+// The four copy buttons end at one right edge, where the design puts it or
+// further right when a caption they show by default needs more room in
+// this font than the design gives.
+void FitCopyButtons(InputTab& t) {
+    const QPushButton* buttons[] = {t.btnUserName, t.btnPassword, t.btntAux, t.btnURL};
+    int right = t.btnUserName->x() + 209;
+    for (const QPushButton* b : buttons)
+        right = std::max(right,
+                         b->x() + b->fontMetrics().horizontalAdvance(b->text()) + 2 * kCaptionRoom);
+    for (QPushButton* b : {t.btnUserName, t.btnPassword, t.btntAux, t.btnURL})
+        b->resize(right - b->x(), b->height());
 }
 
 }  // namespace
@@ -109,11 +165,10 @@ void TAMainForm::BuildInputTab(QWidget* page) {
 
     auto* pageLayout = new QHBoxLayout(page);
     pageLayout->setContentsMargins(0, 0, 0, 0);
-    t.Splitter1 = new QSplitter(Qt::Horizontal, page);
+    t.Splitter1 = new SilverSplitter(Qt::Horizontal, page);
     t.Splitter1->setObjectName(QStringLiteral("Splitter1"));
     t.Splitter1->setHandleWidth(6);
     t.Splitter1->setChildrenCollapsible(false);
-    t.Splitter1->setStyleSheet(QStringLiteral("QSplitter::handle { background-color: silver; }"));
     pageLayout->addWidget(t.Splitter1);
 
     t.PanelTab01Input = new QWidget;
@@ -157,8 +212,8 @@ void TAMainForm::BuildInputTab(QWidget* page) {
     t.ListBoxTargetSite->setObjectName(QStringLiteral("ListBoxTargetSite"));
     t.ListBoxTargetSite->setAccessibleName(QStringLiteral("対象サイト一覧"));
     t.ListBoxTargetSite->setSelectionMode(QAbstractItemView::SingleSelection);
-    SetBold(t.ListBoxTargetSite, 15);
-    UseSiteListColumns(t.ListBoxTargetSite, 15);
+    t.ListBoxTargetSite->setFont(SiteListFont(font()));
+    UseSiteListColumns(t.ListBoxTargetSite, SiteListFont(font()), 15);
     right->addWidget(t.ListBoxTargetSite, 1);
 
     // ---- Left: buttons ----
@@ -174,12 +229,13 @@ void TAMainForm::BuildInputTab(QWidget* page) {
     t.LabelTakeOutPassword->hide();
     t.LabelButtonClick = MakeLabel(
         left,
-        QStringLiteral("以下（ ↓ ）の【 ボタン 】をｸﾘｯｸすると、ボタンのｷｬﾌﾟｼｮﾝがｸﾘｯﾌﾟﾎﾞｰﾄﾞに"), 8,
-        40, "LabelButtonClick");
+        QStringLiteral("以下（ ↓ ）の【 ボタン 】をｸﾘｯｸすると、ボタンのｷｬﾌﾟｼｮﾝがｸﾘｯﾌﾟﾎﾞｰﾄﾞに"), 0,
+        0, "LabelButtonClick");
     t.LabelBacckdoor = new ClickableLabel(QStringLiteral("ｺﾋﾟｰされます。"), left);
     t.LabelBacckdoor->setObjectName(QStringLiteral("LabelBacckdoor"));
-    t.LabelBacckdoor->move(364, 40);
-    t.LabelBacckdoor->adjustSize();
+    // The second part continues the sentence right after the first, however
+    // wide the panel is dragged; a narrow panel cuts the line off.
+    Sentence(left, 8, 40, {t.LabelButtonClick, t.LabelBacckdoor});
 
     t.btnUserName =
         MakeButton(left, "btnUserName", QStringLiteral("ＩＤ（ ﾕｰｻﾞ名 ）をｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ"),
@@ -204,6 +260,7 @@ void TAMainForm::BuildInputTab(QWidget* page) {
     t.btnURL = MakeButton(left, "btnURL", QStringLiteral("URLをｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ "),
                           {40, 160, 177, 25}, true);
     for (QPushButton* b : {t.btnUserName, t.btnPassword, t.btntAux, t.btnURL}) AlignCaptionLeft(b);
+    FitCopyButtons(t);
     // The captions change with the chosen site; say what each button does.
     t.btnUserName->setAccessibleDescription(
         QStringLiteral("ID（ ユーザ名 ）をクリップボードへコピー"));
@@ -216,33 +273,40 @@ void TAMainForm::BuildInputTab(QWidget* page) {
     t.GroupBoxLogonPassword->setObjectName(QStringLiteral("GroupBoxLogonPassword"));
     t.GroupBoxLogonPassword->setGeometry(8, 200, 265, 137);
     QWidget* g = t.GroupBoxLogonPassword;
-    t.Label41 = MakeLabel(g, QStringLiteral("本ｿﾌﾄの【 ﾛｸﾞｵﾝ 】"), 8, 16, "Label41");
-    t.Label43 = MakeLabel(g, QStringLiteral("ﾊﾟｽﾜｰﾄﾞ ："), 112, 16, "Label43");
+    // Rows from top to bottom: caption, entry, Enter advice, two check
+    // boxes; laid out so that no row runs into the next in a wider font.
+    auto* rows = new QVBoxLayout(g);
+    rows->setContentsMargins(8, 4, 8, 2);
+    rows->setSpacing(1);
+    t.Label41 = MakeLabel(g, QStringLiteral("本ｿﾌﾄの【 ﾛｸﾞｵﾝ 】"), 0, 0, "Label41");
+    t.Label43 = MakeLabel(g, QStringLiteral("ﾊﾟｽﾜｰﾄﾞ ："), 0, 0, "Label43");
     SetBold(t.Label43);
     t.Label43->adjustSize();
+    rows->addWidget(Sentence(g, 0, 0, {t.Label41, t.Label43}));
     t.EditLogoOnPassword = new QLineEdit(g);
     t.EditLogoOnPassword->setObjectName(QStringLiteral("EditLogoOnPassword"));
-    t.EditLogoOnPassword->setGeometry(8, 32, 233, 27);
+    t.EditLogoOnPassword->setFixedSize(233, 27);
+    rows->addWidget(t.EditLogoOnPassword);
     SetBold(t.EditLogoOnPassword, 19);
     t.EditLogoOnPassword->setAttribute(Qt::WA_InputMethodEnabled, false);
     t.EditLogoOnPassword->setAccessibleName(QStringLiteral("ログオン・パスワード"));
     t.Label43->setBuddy(t.EditLogoOnPassword);
-    t.Label39 = MakeLabel(g, QStringLiteral("ﾊﾟｽﾜｰﾄﾞ入力後に"), 8, 72, "Label39");
-    t.Label40 = MakeLabel(g, QStringLiteral("Enter "), 104, 72, "Label40");
+    t.Label39 = MakeLabel(g, QStringLiteral("ﾊﾟｽﾜｰﾄﾞ入力後に"), 0, 0, "Label39");
+    t.Label40 = MakeLabel(g, QStringLiteral("Enter "), 0, 0, "Label40");
     SetRed(t.Label40);
     SetBold(t.Label40);
     t.Label40->adjustSize();
-    t.Label38 = MakeLabel(g, QStringLiteral("ｷｰを打ってください  "), 144, 72, "Label38");
+    t.Label38 = MakeLabel(g, QStringLiteral("ｷｰを打ってください  "), 0, 0, "Label38");
+    rows->addWidget(Sentence(g, 0, 0, {t.Label39, t.Label40, t.Label38}));
     t.CheckBoxLogOnPasswordVisible = new QCheckBox(QStringLiteral("ﾊﾟｽﾜｰﾄﾞ入力文字を隠す  "), g);
     t.CheckBoxLogOnPasswordVisible->setObjectName(QStringLiteral("CheckBoxLogOnPasswordVisible"));
-    t.CheckBoxLogOnPasswordVisible->move(8, 88);
-    t.CheckBoxLogOnPasswordVisible->adjustSize();
+    rows->addWidget(t.CheckBoxLogOnPasswordVisible);
     t.CheckBoxLogOnPassWordLowercase =
         new QCheckBox(QStringLiteral("ﾊﾟｽﾜｰﾄﾞをすべて【 小文字 】として比較する  "), g);
     t.CheckBoxLogOnPassWordLowercase->setObjectName(
         QStringLiteral("CheckBoxLogOnPassWordLowercase"));
-    t.CheckBoxLogOnPassWordLowercase->move(8, 112);
-    t.CheckBoxLogOnPassWordLowercase->adjustSize();
+    rows->addWidget(t.CheckBoxLogOnPassWordLowercase);
+    rows->addStretch();
     t.EditLogoOnPassword->installEventFilter(this);
 
     // ---- Diagnostic labels ----
@@ -380,6 +444,7 @@ void TAMainForm::BtnCaption() {
     input->btnPassword->setText(Text(TextId::CaptionPasswordDefault));
     input->btntAux->setText(Text(TextId::CaptionAuxDefault));
     input->btnURL->setText(Text(TextId::CaptionUrlDefault));
+    FitCopyButtons(*input);
 }
 
 }  // namespace bm

@@ -44,15 +44,27 @@ bool WriteAll(int fd, std::string_view bytes) {
     return true;
 }
 
+int SystemSync(int fd) {
+    return ::fsync(fd);
+}
+
+SyncCall g_sync = &SystemSync;
+
 void SyncFolder(const std::string& folder) {
     const int dfd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
-        ::fsync(dfd);
+        g_sync(dfd);
         ::close(dfd);
     }
 }
 
 }  // namespace
+
+SyncCall SetSyncCall(SyncCall call) {
+    const SyncCall old = g_sync;
+    g_sync = call ? call : &SystemSync;
+    return old;
+}
 
 std::string FolderOf(const std::string& path) {
     const auto pos = path.rfind('/');
@@ -81,7 +93,7 @@ IoResult WriteFileAtomic(const std::string& path, std::string_view bytes, unsign
     };
     if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) return fail("cannot set permissions of");
     if (!WriteAll(fd, bytes)) return fail("cannot write");
-    if (::fsync(fd) != 0) return fail("cannot flush");
+    if (g_sync(fd) != 0) return fail("cannot flush");
     if (::close(fd) != 0) {
         const int e = errno;
         ::unlink(tmp.c_str());

@@ -30,6 +30,14 @@ inline constexpr unsigned kSecretMode = 0600;
 IoResult WriteFileAtomic(const std::string& path, std::string_view bytes,
                          unsigned mode = kSecretMode);
 
+// Flushing to disk. Both flushes of an atomic write, the temporary file's
+// before the rename and the folder's after it, go through this one call:
+// a missing flush shows only after a power cut, so tests watch for them here.
+using SyncCall = int (*)(int fd);
+// Puts `call` in the place of fsync(2) (nullptr: fsync again) and returns
+// the call it replaces.
+SyncCall SetSyncCall(SyncCall call);
+
 // Reads a whole file; nullopt when it cannot be opened or read.
 std::optional<std::string> ReadFile(const std::string& path);
 

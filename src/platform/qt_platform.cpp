@@ -13,6 +13,7 @@
 
 #include "platform/desktop_launcher.h"
 #include "platform/linux_identity.h"
+#include "platform/message_text.h"
 #include "platform/platform.h"
 
 namespace bm {
@@ -66,8 +67,9 @@ public:
         return box.clickedButton() == yes;
     }
     void Plain(QWidget* parent, const QString& text) override {
-        QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), text, QMessageBox::NoButton,
-                        parent);
+        QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(kApplicationTitle), QString(),
+                        QMessageBox::NoButton, parent);
+        SetUnbrokenText(box, text);
         box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
         box.exec();
     }

@@ -286,7 +286,7 @@ void TAMainForm::PrepareRegisterList(QWidget* page) {
     t.ListBoxRegisterSite->setObjectName(QStringLiteral("ListBoxRegisterSite"));
     t.ListBoxRegisterSite->setAccessibleName(QStringLiteral("登録サイト一覧"));
     t.ListBoxRegisterSite->setSelectionMode(QAbstractItemView::SingleSelection);
-    UseSiteListColumns(t.ListBoxRegisterSite);
+    UseSiteListColumns(t.ListBoxRegisterSite, SiteListFont(font()));
 
     // A selection the user makes (mouse or keyboard) is a click on the list.
     connect(t.ListBoxRegisterSite, &QListWidget::itemSelectionChanged, this, [this] {

@@ -14,18 +14,33 @@ constexpr int kTextMargin = 2;  // pixels between the item's edge and its text
 }  // namespace
 
 TabStopDelegate::TabStopDelegate(std::vector<int> tabStops, int scrollExtent, int itemHeight,
-                                 QObject* parent)
+                                 QFont unitFont, QObject* parent)
     : QStyledItemDelegate(parent),
       tabStops_(std::move(tabStops)),
       scrollExtent_(scrollExtent),
-      itemHeight_(itemHeight) {}
+      itemHeight_(itemHeight),
+      stopPixels_(StopPixels(tabStops_, DialogBaseUnit(QFontMetrics(unitFont)))) {}
 
-std::vector<int> TabStopDelegate::StopPixels(const std::vector<int>& tabStops,
-                                             int averageCharWidth) {
+int TabStopDelegate::DialogBaseUnit(int latinLettersWidth) {
+    return (latinLettersWidth / 26 + 1) / 2;
+}
+
+int TabStopDelegate::DialogBaseUnit(const QFontMetrics& metrics) {
+    // Not averageCharWidth(): for a Japanese font that is a full-width
+    // character, twice the unit the stops were laid out in.
+    return DialogBaseUnit(metrics.horizontalAdvance(
+        QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")));
+}
+
+std::vector<int> TabStopDelegate::StopPixels(const std::vector<int>& tabStops, int baseUnit) {
     std::vector<int> px;
     px.reserve(tabStops.size());
-    for (int stop : tabStops) px.push_back(stop * averageCharWidth / 4);
+    for (int stop : tabStops) px.push_back(stop * baseUnit / 4);
     return px;
+}
+
+std::vector<int> TabStopDelegate::StopPixels() const {
+    return stopPixels_;
 }
 
 std::vector<int> TabStopDelegate::SegmentStarts(const std::vector<int>& segmentWidths,
@@ -61,8 +76,7 @@ void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     std::vector<int> widths;
     widths.reserve(static_cast<std::size_t>(segments.size()));
     for (const QString& s : segments) widths.push_back(fm.horizontalAdvance(s));
-    const std::vector<int> starts =
-        SegmentStarts(widths, StopPixels(tabStops_, fm.averageCharWidth()));
+    const std::vector<int> starts = SegmentStarts(widths, stopPixels_);
 
     painter->save();
     painter->setFont(opt.font);
@@ -89,17 +103,22 @@ QSize TabStopDelegate::sizeHint(const QStyleOptionViewItem& option,
     const QStringList segments = opt.text.split(QLatin1Char('\t'));
     std::vector<int> widths;
     for (const QString& s : segments) widths.push_back(fm.horizontalAdvance(s));
-    const std::vector<int> starts =
-        SegmentStarts(widths, StopPixels(tabStops_, fm.averageCharWidth()));
+    const std::vector<int> starts = SegmentStarts(widths, stopPixels_);
     const int textEnd = widths.empty() ? 0 : starts.back() + widths.back() + 2 * kTextMargin;
     // The fixed height must still show the whole glyphs of the font.
     const int height = std::max(itemHeight_, fm.height());
     return {std::max(scrollExtent_, textEnd), height};
 }
 
-void UseSiteListColumns(QListWidget* box, int itemHeight) {
+QFont SiteListFont(QFont windowFont) {
+    windowFont.setBold(true);
+    windowFont.setPixelSize(15);
+    return windowFont;
+}
+
+void UseSiteListColumns(QListWidget* box, const QFont& unitFont, int itemHeight) {
     box->setItemDelegate(
-        new TabStopDelegate(kSiteListTabStops, kSiteListScrollExtent, itemHeight, box));
+        new TabStopDelegate(kSiteListTabStops, kSiteListScrollExtent, itemHeight, unitFont, box));
     box->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     box->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
     // Every line has the same height and the fixed scroll extent, so the

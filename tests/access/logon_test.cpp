@@ -3,7 +3,9 @@
 // passwords, and what the data file holds for the next start.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
+#include <utility>
 
 #include "access/password_steps.h"
 #include "app/clickable_label.h"
@@ -114,6 +116,15 @@ TEST_F(LogonTest, RightEntryWithSpacesUnlocksWhateverTheModifiers) {
         {QStringLiteral("Secret 12"), Qt::ControlModifier | Qt::KeypadModifier, Qt::Key_Enter},
     };
     FirstRun("Secret12");
+    // The input-tab size an earlier run left in the data file.
+    std::string bytes = ReadBytes(fp.dataFile());
+    for (const auto& [from, to] : {std::pair{"\r\nWidth=500\r\n", "\r\nWidth=640\r\n"},
+                                   std::pair{"\r\nHeight=300\r\n", "\r\nHeight=420\r\n"}}) {
+        const auto at = bytes.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        bytes.replace(at, std::strlen(from), to);
+    }
+    WriteBytes(fp.dataFile(), bytes);
     for (const Way& w : ways) {
         auto f = NextStart();
         ASSERT_FALSE(f->listUnlocked());
@@ -124,9 +135,9 @@ TEST_F(LogonTest, RightEntryWithSpacesUnlocksWhateverTheModifiers) {
         EXPECT_EQ(Lines(*f, "ListBoxRegisterSite"), Lines(*f, "ListBoxTargetSite"));
         EXPECT_FALSE(Find<QGroupBox>(f.get(), "GroupBoxLogonPassword")->isVisible());
         EXPECT_TRUE(Find<QLineEdit>(f.get(), "EditLogoOnPassword")->text().isEmpty());
-        // The stored input-tab size of the data file (500 x 300).
-        EXPECT_EQ(f->width(), f->geometry().width);
-        EXPECT_EQ(f->height(), f->geometry().height);
+        // Unlocked, the window takes the size the data file holds.
+        EXPECT_EQ(f->width(), 640);
+        EXPECT_EQ(f->height(), 420);
         EXPECT_EQ(f->focusWidget(), Find<QListWidget>(f.get(), "ListBoxTargetSite"));
         // Once unlocked the other tabs can be reached.
         ShowRegisterTab(*f);

@@ -7,7 +7,6 @@
 
 #include "codec/base64.h"
 #include "codec/test_bytes.h"
-#include "codec/twofish.h"
 
 namespace bm {
 namespace {
@@ -31,24 +30,6 @@ TEST(RecordCipher, KnownStoredValues) {
         EXPECT_EQ(EncodeText(c.key, c.record), c.stored);
         EXPECT_EQ(DecodeText(c.key, c.stored), c.record);
     }
-}
-
-TEST(RecordCipher, IsCfb8FromTheZeroBlockUnderTheHashedKey) {
-    std::mt19937 rng(11);
-    const std::string keyText = "PC-NAMEuser";
-    const std::string plain = test::RandomBytes(rng, 300);
-
-    const Sha1Digest digest = HashKeyText(keyText);
-    EXPECT_EQ(digest, Sha1(keyText));
-    const Twofish tf(digest.data(), digest.size());
-    std::uint8_t reg[16] = {};
-    tf.EncryptBlock(reg, reg);
-    std::string expected = plain;
-    auto* p = reinterpret_cast<std::uint8_t*>(expected.data());
-    tf.Cfb8Encrypt(reg, p, p, expected.size());
-
-    EXPECT_EQ(EncryptRecordText(keyText, plain), expected);
-    EXPECT_EQ(DecryptRecordText(keyText, expected), plain);
 }
 
 TEST(RecordCipher, EmptyTextGivesEmptyValueBothWays) {

@@ -9,7 +9,10 @@
 #  5. it is started again, the second entry is picked on the input tab and
 #     the ID copy button is pressed: the X clipboard must hold that ID;
 #  6. a second copy started on the same folder meanwhile must be turned
-#     away with a message and leave the data file as it was.
+#     away with a message and leave the data file as it was;
+#  7. each tab is shown at its size (input, register, password), a take-out
+#     password is set and the export's save dialog is opened and cancelled;
+#     the program is closed from the File menu.
 # A screenshot of each step goes to the shot folder; their paths are printed.
 #
 # Environment: BM_E2E_PROGRAM (default build/default/bin/brindlemoor),
@@ -74,6 +77,14 @@ shot() {
     local f
     f=$(printf '%s/%02d-%s.png' "$shots" "$step" "$1")
     import -window root "$f" 2>/dev/null && echo "e2e: screenshot $f"
+}
+
+# The window alone, at the size it has.
+shot_window() {
+    step=$((step + 1))
+    local f
+    f=$(printf '%s/%02d-%s.png' "$shots" "$step" "$1")
+    import -window "$2" "$f" 2>/dev/null && echo "e2e: screenshot $f"
 }
 
 # Viewable top-level windows of a process whose name matches a pattern.
@@ -160,8 +171,8 @@ back() {
     for i in $(seq "$1"); do key shift+Tab; done
 }
 
-start_program() {
-    "$folder/brindlemoor" >>"$work/program.log" 2>&1 &
+start_program() {  # [output file]
+    "$folder/brindlemoor" >>"${1:-$work/program.log}" 2>&1 &
     local pid=$!
     pids+=("$pid")
     echo "$pid"
@@ -236,22 +247,65 @@ shot id-copied
 echo "e2e: clipboard holds the second entry's ID ($clip)"
 
 # ---- 6. a second copy on the same folder is turned away --------------------
+already_running='このフォルダのプログラムは、すでに起動しています。'
 before=$(sha256sum "$data")
-p3=$(start_program)
-box=$(wait_window "$p3" '') || fail "the second copy showed no window"
+p3=$(start_program "$work/second-copy.log")
+box=$(wait_window "$p3" '情報') || fail "the second copy showed no information box"
 shot second-copy-refused
 windows_of "$p3" Brindlemoor | grep -q . && fail "a second copy opened its main window on the same folder"
+# The program says in its box what it also puts on its standard error.
+grep -qxF "$already_running" "$work/second-copy.log" ||
+    fail "the second copy did not say '$already_running'; it said: $(cat "$work/second-copy.log")"
 focus "$box"
 key Return
 wait_exit "$p3" || fail "the second copy did not end after its message"
 [ "$(sha256sum "$data")" = "$before" ] || fail "the second copy changed the data file"
 kill -0 "$p2" 2>/dev/null || fail "the first copy ended when the second one started"
 
-# ---- close the first copy with its 終了 button ----------------------------
+# ---- each tab at its size, and the save dialog -----------------------------
 focus "$w2"
-back 2  # from the ID button: クリア, 終了
+shot_window input-tab "$w2"
+key ctrl+Tab
+sleep 0.5
+shot_window register-tab "$w2"
+key ctrl+Tab
+sleep 0.5
+shot_window password-tab "$w2"
+# A take-out password, needed before the export asks for a file name. The
+# tab puts the focus into the logon entry; four Tabs lead to the take-out one.
+pwout=out-pass-77
+for _ in 1 2 3 4; do key Tab; done
+type_text "$pwout"
+key Return  # to the second entry
+type_text "$pwout"
+key Tab     # 設定
 key space
-wait_exit "$p2" || fail "the program did not end after 終了 on the input tab"
+box=$(wait_window "$p2" '情報') || fail "no message after setting the take-out password"
+focus "$box"
+key Return
+wait_no_window "$p2" '情報' || fail "the message box did not close"
+focus "$w2"
+key ctrl+shift+Tab  # the register tab: export works there only
+sleep 0.5
+# ファイル > export (items: backup, advice, import, export).
+xdotool mousemove --window "$w2" 30 10 click 1
+sleep 0.5
+shot file-menu
+key Down Down Down Down Return
+sleep 1
+xdotool type --delay 20 -- "$pwout"
+key Return
+sleep 1.5
+shot save-dialog
+key Escape
+sleep 0.5
+
+# ---- close the first copy with ファイル > 終了 ----------------------------
+focus "$w2"
+xdotool mousemove --window "$w2" 30 10 click 1
+sleep 0.5
+key Up Return
+wait_exit "$p2" || fail "the program did not end after 終了 in the File menu"
 
 echo "e2e: screenshots in $shots"
 echo "e2e: passed in $((SECONDS - started)) s"

@@ -219,7 +219,7 @@ TEST_F(InputTabTest, BothListsDrawTheirLinesInColumnsAndScrollSideways) {
 }
 
 TEST(TabStopLayout, FieldsStartAtTheNextStopBeyondTheTextBeforeThem) {
-    // Average character width 8: stops at 2, 70, 400, 800, 800, 1000, 4000 pixels.
+    // Dialog base unit 8: stops at 2, 70, 400, 800, 800, 1000, 4000 pixels.
     const std::vector<int> stops = TabStopDelegate::StopPixels(kSiteListTabStops, 8);
     EXPECT_EQ(stops, (std::vector<int>{2, 70, 400, 800, 800, 1000, 4000}));
     const struct {

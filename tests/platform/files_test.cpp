@@ -6,9 +6,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "support/unprivileged.h"
 
 namespace bm::files {
 namespace {
@@ -56,18 +59,45 @@ TEST_F(TempFolder, AtomicWriteReplacesWholeFileWithSecretMode) {
 TEST_F(TempFolder, FailedWriteIsReportedAndLeavesTheOldFile) {
     const std::string p = dir_ + "data.inf";
     ASSERT_TRUE(WriteFileAtomic(p, "old"));
-    if (geteuid() != 0) {  // root writes through permissions
+    // A read-only folder; as an ordinary user, since root writes through it.
+    const auto outcome = test::RunUnprivileged({dir_, p}, [&] {
         ASSERT_EQ(chmod(dir_.c_str(), 0500), 0);
+        if (access(dir_.c_str(), W_OK) == 0) test::NotPossibleHere("the folder stays writable");
         const IoResult r = WriteFileAtomic(p, "new");
         EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.err, EACCES);
         EXPECT_FALSE(r.message.empty());
-        chmod(dir_.c_str(), 0700);
         EXPECT_EQ(*ReadFile(p), "old");
-    }
+        EXPECT_EQ(Names(), std::vector<std::string>{"data.inf"});
+    });
+    if (outcome == test::ChildOutcome::kNotPossible) GTEST_SKIP() << test::Describe(outcome);
+    EXPECT_EQ(outcome, test::ChildOutcome::kPassed) << test::Describe(outcome);
+}
+
+TEST_F(TempFolder, WriteIntoAMissingFolderOrToAFolderNameFails) {
     const IoResult missing = WriteFileAtomic(dir_ + "no/such/folder/x.csv", "x");
     EXPECT_FALSE(missing.ok);
     EXPECT_EQ(missing.err, ENOENT);
     EXPECT_FALSE(WriteFileAtomic(dir_, "x").ok);  // a folder is not a file name
+}
+
+// A flush that fails (an I/O error of the disk) is a failed write: the old
+// file stays and no temporary file is left.
+TEST_F(TempFolder, FailedFlushIsReportedAndLeavesTheOldFile) {
+    const std::string p = dir_ + "data.inf";
+    ASSERT_TRUE(WriteFileAtomic(p, "old"));
+    const SyncCall previous = SetSyncCall([](int fd) {
+        struct stat st {};
+        if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) return fsync(fd);
+        errno = EIO;
+        return -1;
+    });
+    const IoResult r = WriteFileAtomic(p, "new");
+    SetSyncCall(previous);
+    EXPECT_FALSE(r.ok);
+    EXPECT_EQ(r.err, EIO);
+    EXPECT_EQ(*ReadFile(p), "old");
+    EXPECT_EQ(Names(), std::vector<std::string>{"data.inf"});
 }
 
 TEST_F(TempFolder, CopyAndFolders) {

@@ -1,5 +1,7 @@
-// SplitFields as the site list uses it: display lines, record texts and
-// texts with double-byte characters.
+// What the site list adds to SplitFields (whose own table is beside it in
+// tests/store): the tokens of a display line, whose tabs become commas
+// first, so that an empty field between two tabs stays a field. The save
+// list splits the same line as it stands, where tabs are blanks.
 #include "sites/split_fields.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "sites/site_record.h"
 #include "sites/sjis.h"
 
 namespace bm {
@@ -16,47 +19,49 @@ namespace {
 using test::Sj;
 using Tokens = std::vector<std::string>;
 
-struct SplitCase {
+struct LineCase {
     const char* name;
-    std::string text;
-    Tokens tokens;
+    std::string line;
+    Tokens displayTokens;  // DisplayLineTokens: tabs are commas
+    Tokens asItStands;     // SplitFields on the line itself: tabs are blanks
 };
 
-void PrintTo(const SplitCase& c, std::ostream* os) {
+void PrintTo(const LineCase& c, std::ostream* os) {
     *os << c.name;
 }
 
-class SplitFieldsTable : public ::testing::TestWithParam<SplitCase> {};
+class DisplayLineTable : public ::testing::TestWithParam<LineCase> {};
 
-TEST_P(SplitFieldsTable, GivesTheTokens) {
-    EXPECT_EQ(SplitFields(GetParam().text), GetParam().tokens) << GetParam().name;
+TEST_P(DisplayLineTable, GivesTheTokens) {
+    EXPECT_EQ(DisplayLineTokens(GetParam().line), GetParam().displayTokens);
+    EXPECT_EQ(SplitFields(GetParam().line), GetParam().asItStands);
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, SplitFieldsTable,
-    ::testing::Values(
-        SplitCase{"double comma gives an empty token", "a,,b", {"a", "", "b"}},
-        SplitCase{"comma and blank are one separator", "a, b", {"a", "b"}},
-        SplitCase{"blank separates", "a b", {"a", "b"}},
-        SplitCase{"trailing comma gives an empty token", "a,", {"a", ""}},
-        SplitCase{"two tabs are one separator", "a\t\tb", {"a", "b"}},
-        SplitCase{"blanks between two commas give one empty token", "a, \t ,b", {"a", "", "b"}},
-        SplitCase{"leading and trailing blanks give nothing", " \t a b \r\n", {"a", "b"}},
-        SplitCase{"leading comma gives an empty first token", ",a", {"", "a"}},
-        SplitCase{"empty text", "", {}}, SplitCase{"blanks only", " \t ", {}},
-        SplitCase{"quoted token keeps comma and blank", "\"a, b\",c", {"a, b", "c"}},
-        SplitCase{
-            "doubled quote inside stands for one", "\"say \"\"hi\"\"\",x", {"say \"hi\"", "x"}},
-        SplitCase{"unterminated quoted token ends at the end", "x,\"ab,c", {"x", "ab,c"}},
-        SplitCase{"text after a closing quote is a token of its own", "\"ab\"cd", {"ab", "cd"}},
-        SplitCase{"a NUL byte ends the text", std::string("a,b\0,c", 6), {"a", "b"}},
-        SplitCase{"a NUL byte inside a quoted token ends it", std::string("\"a\0b\"", 5), {"a"}},
-        SplitCase{"double-byte characters with trail bytes 40, 5C, 7C stay whole",
-                  Sj("ァソ,ポ表") + " " + Sj("＝@"),
-                  {Sj("ァソ"), Sj("ポ表"), Sj("＝@")}},
-        SplitCase{"ideographic space is no separator", Sj("a　b") + ",c", {Sj("a　b"), "c"}},
-        SplitCase{"lead byte as the last byte", "a,\x81", {"a", "\x81"}}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    Cases, DisplayLineTable,
+    ::testing::Values(LineCase{"six_fields",
+                               "26/12/31\tAlpha\thttps://a.example/\tuser1\tmemo\tpw",
+                               {"26/12/31", "Alpha", "https://a.example/", "user1", "memo", "pw"},
+                               {"26/12/31", "Alpha", "https://a.example/", "user1", "memo", "pw"}},
+                      LineCase{"empty_field_between_tabs",
+                               "e\tA\t\tu\tm\tp",
+                               {"e", "A", "", "u", "m", "p"},
+                               {"e", "A", "u", "m", "p"}},
+                      LineCase{"trailing_tab", "a\t", {"a", ""}, {"a"}},
+                      LineCase{"leading_tab", "\ta", {"", "a"}, {"a"}},
+                      LineCase{"tab_and_blank_are_one_separator", "a\t b", {"a", "b"}, {"a", "b"}},
+                      LineCase{"blank_inside_a_field_splits_it",
+                               "a\tmy site",
+                               {"a", "my", "site"},
+                               {"a", "my", "site"}},
+                      LineCase{
+                          "quoted_field_keeps_its_tab", "\"a\tb\"\tc", {"a,b", "c"}, {"a\tb", "c"}},
+                      // Japanese fields whose trail bytes are "@", "\" and "|" stay whole.
+                      LineCase{"double_byte_fields",
+                               Sj("ァソ\tポ表\t\t＝"),
+                               {Sj("ァソ"), Sj("ポ表"), "", Sj("＝")},
+                               {Sj("ァソ"), Sj("ポ表"), Sj("＝")}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace bm

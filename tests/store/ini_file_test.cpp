@@ -1,19 +1,19 @@
 #include "store/ini_file.h"
 
 #include <gtest/gtest.h>
-
-#include <ostream>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <optional>
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "platform/files.h"
 #include "store/temp_folder.h"
+#include "support/unprivileged.h"
 
 namespace bm::ini {
 namespace {
@@ -259,12 +259,17 @@ TEST_F(IniFileTest, FailedWritesAreReportedAndLeaveTheOldFile) {
 }
 
 TEST_F(IniFileTest, ReadOnlyFolderFailsAndLeavesTheOldFile) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
     ASSERT_TRUE(WriteValues(path, "S", {{"a", "1"}}));
-    ASSERT_EQ(::chmod(dir.path().c_str(), 0500), 0);
-    EXPECT_FALSE(WriteValues(path, "S", {{"a", "2"}}));
-    ::chmod(dir.path().c_str(), 0700);
-    EXPECT_EQ(files::ReadFile(path), "[S]\r\na=1\r\n");
+    // As an ordinary user: root writes into read-only folders.
+    const auto outcome = test::RunUnprivileged({dir.path(), path}, [&] {
+        ASSERT_EQ(::chmod(dir.path().c_str(), 0500), 0);
+        if (::access(dir.path().c_str(), W_OK) == 0)
+            test::NotPossibleHere("the folder stays writable");
+        EXPECT_FALSE(WriteValues(path, "S", {{"a", "2"}}));
+        EXPECT_EQ(files::ReadFile(path), "[S]\r\na=1\r\n");
+    });
+    if (outcome == test::ChildOutcome::kNotPossible) GTEST_SKIP() << test::Describe(outcome);
+    EXPECT_EQ(outcome, test::ChildOutcome::kPassed) << test::Describe(outcome);
 }
 
 }  // namespace
