@@ -26,7 +26,7 @@ public:
     QLabel* Label1 = nullptr;
     QPushButton* OKButton = nullptr;
 
-  private:
+private:
     void CenterOnScreen();
 };
 

@@ -1,12 +1,13 @@
 #include "store/ini_file.h"
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 #include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
 #include <optional>
-#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
