@@ -10,6 +10,7 @@
 #include "access/password_rules.h"
 #include "access/password_tab.h"
 #include "app/clickable_label.h"
+#include "app/edit_box.h"
 #include "app/main_window.h"
 #include "input/input_tab.h"
 #include "platform/qt_text.h"
@@ -59,8 +60,9 @@ std::optional<std::string> NewPasswordFromEntries(TAMainForm& form, QLineEdit* f
             first->setFocus();
             return std::nullopt;
         case NewPasswordCheck::TooLong:
-            form.PlainMessage(
-                form.Text(TextId::MsgEntryTooLong).arg(a.size() - access::kMaxPasswordBytes));
+            form.PlainMessage(form.Text(TextId::MsgPasswordTooLong)
+                                  .arg(a.size() - access::kMaxPasswordBytes)
+                                  .arg(access::kMaxPasswordBytes));
             first->setFocus();
             return std::nullopt;
         case NewPasswordCheck::Reserved:
@@ -123,7 +125,7 @@ void TAMainForm::CheckBoxLogOnPasswordVisibleClick() {
     edit->setEchoMode(input->CheckBoxLogOnPasswordVisible->isChecked() ? QLineEdit::Password
                                                                        : QLineEdit::Normal);
     // The echo mode switches the input method on again for clear text.
-    edit->setAttribute(Qt::WA_InputMethodEnabled, false);
+    SetInputMethod(edit, false);
     edit->setFocus();
 }
 
@@ -134,7 +136,7 @@ bool TAMainForm::StorePasswords(const std::string& logon, const std::string& tak
     // PutIni reports nothing itself; it leaves the reason in LastWriteError.
     waitingLogonPassword_ = logonPassword_;
     waitingTakeOutPassword_ = takeOutPassword_;
-    const QString where = fromNativePath(dataFilePath_) + QStringLiteral("\n") + LastWriteError();
+    const QString where = fromNativePath(dataFilePath_) + QStringLiteral("\r\n") + LastWriteError();
     PlainMessage(Text(TextId::MsgPasswordStoreFailed).arg(where));
     return false;
 }

@@ -21,10 +21,12 @@ inline constexpr std::size_t kMaxPasswordBytes = 200;
 // and full-width spaces stay.
 std::string CleanLogonEntry(std::string_view entry);
 
-// Lower case of code page 932 text: ASCII A-Z and the full-width Latin
-// capitals (82 60-82 79) become their small letters (a-z, 82 81-82 9A).
-// Every other character, double-byte or not, is left as it is; the second
-// byte of a double-byte character is never taken for an ASCII letter.
+// Lower case of code page 932 text: every letter of the code page that has
+// a small letter in it becomes that small letter: ASCII A-Z, the full-width
+// Latin, Greek and Cyrillic capitals and the Roman numerals (whose small
+// forms, held twice in the code page, all become FA 40-49). Every other
+// character, double-byte or not, is left as it is; the second byte of a
+// double-byte character is never taken for an ASCII letter.
 std::string LowerCp932(std::string_view text);
 
 // True when the entry opens the list: byte-for-byte equal, or, with

@@ -13,6 +13,7 @@
 #include <QVBoxLayout>
 
 #include "app/clickable_label.h"
+#include "app/edit_box.h"
 #include "app/main_window.h"
 
 namespace bm {
@@ -78,7 +79,8 @@ QLineEdit* MakeEntry(QWidget* parent, const char* name, const QString& accessibl
     edit->setFixedSize(kEditWidth, kEditHeight);
     edit->setEchoMode(QLineEdit::Normal);
     // Set after the echo mode, which would switch the input method on again.
-    edit->setAttribute(Qt::WA_InputMethodEnabled, inputMethod);
+    SetInputMethod(edit, inputMethod);
+    SelectTextOnFocus(edit);
     edit->setAccessibleName(accessibleName);
     return edit;
 }

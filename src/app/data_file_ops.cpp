@@ -9,6 +9,7 @@
 #include "input/input_tab.h"
 #include "platform/files.h"
 #include "platform/qt_text.h"
+#include "platform/write_failure.h"
 #include "sites/register_tab.h"
 
 namespace bm {
@@ -23,8 +24,30 @@ store::BindingMarks TAMainForm::Marks() const {
     return m;
 }
 
+QString TAMainForm::WriteFailureReason(const files::IoResult& result) const {
+    switch (WriteFailureCauseOf(result.err)) {
+        case WriteFailureCause::kNoSpace:
+            return Text(TextId::WriteReasonNoSpace);
+        case WriteFailureCause::kNotPermitted:
+            return Text(TextId::WriteReasonNotPermitted);
+        case WriteFailureCause::kReadOnlyFileSystem:
+            return Text(TextId::WriteReasonReadOnlyFileSystem);
+        case WriteFailureCause::kQuota:
+            return Text(TextId::WriteReasonQuota);
+        case WriteFailureCause::kFolderMissing:
+            return Text(TextId::WriteReasonFolderMissing);
+        case WriteFailureCause::kOther:
+            break;
+    }
+    return Text(TextId::WriteReasonOther).arg(result.err);
+}
+
+QString TAMainForm::WriteFailureText(const std::string& path, const files::IoResult& result) const {
+    return fromNativePath(path) + QStringLiteral("\r\n") + WriteFailureReason(result);
+}
+
 void TAMainForm::ReportWriteFailure(const std::string& path, const files::IoResult& result) {
-    lastWriteError_ = QString::fromLocal8Bit(result.message.c_str());
+    lastWriteError_ = WriteFailureReason(result);
     NormalMessage(Text(TextId::MsgFileWriteFailed).arg(fromNativePath(path), lastWriteError_));
 }
 
@@ -86,7 +109,7 @@ bool TAMainForm::PutIni(const std::string& path) {
     if (path.empty()) return true;
     const auto r = store::PutIni(path, entries);
     if (!r) {
-        lastWriteError_ = QString::fromLocal8Bit(r.message.c_str());
+        lastWriteError_ = WriteFailureReason(r);
         return false;
     }
     return true;
@@ -98,8 +121,8 @@ bool TAMainForm::SaveIniSettings(const std::string& path) {
     view.passwordLowercase = input->CheckBoxLogOnPassWordLowercase->isChecked();
     const auto r = store::SaveIniSettings(path, view);
     if (!r) {
-        lastWriteError_ = QString::fromLocal8Bit(r.message.c_str());
-        NormalMessage(Text(TextId::MsgSettingsWriteFailed).arg(lastWriteError_));
+        lastWriteError_ = WriteFailureReason(r);
+        NormalMessage(Text(TextId::MsgSettingsWriteFailed).arg(WriteFailureText(path, r)));
         return false;
     }
     return true;
@@ -116,15 +139,20 @@ bool TAMainForm::CopyToResetFile() {
     const std::string copy = store::ResetCopyPath(programFolder_, dateStamp_);
     const auto r = files::CopyFile(dataFilePath_, copy);
     if (!r) {
-        lastWriteError_ = QString::fromLocal8Bit(r.message.c_str());
-        NormalMessage(Text(TextId::MsgRecreateCopyFailed).arg(lastWriteError_));
+        lastWriteError_ = WriteFailureReason(r);
+        NormalMessage(Text(TextId::MsgRecreateCopyFailed).arg(WriteFailureText(copy, r)));
         return false;
     }
     return true;
 }
 
 void TAMainForm::ReCreateSection() {
-    // Without a copy of what is about to be erased the file stays as it is.
+    // Without a copy of what is about to be erased the file stays as it is;
+    // a read-only file is not going to be rewritten, so it needs no copy.
+    if (const auto writable = files::CheckWritable(dataFilePath_); !writable) {
+        ReportWriteFailure(dataFilePath_, writable);
+        return;
+    }
     if (files::IsRegularFile(dataFilePath_) && !CopyToResetFile()) return;
     const std::string first = TextTable::DecipherNow(TextId::SectionNameFirst);
     const std::string second = TextTable::DecipherNow(TextId::SectionNameSecond);

@@ -11,10 +11,13 @@
 #include "platform/files.h"
 #include "platform/platform.h"
 #include "platform/qt_text.h"
+#include "platform/qt_translation.h"
+#include "store/data_file.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(bm::kApplicationTitle));
+    bm::InstallQtJapanese();
     // Every box, the first one included, in the windows' Japanese font.
     QApplication::setFont(bm::WindowFont(QApplication::font()));
 
@@ -37,6 +40,14 @@ int main(int argc, char** argv) {
     // Holding the lock, no other copy writes here: what a killed write left
     // behind can go.
     bm::files::RemoveLeftoverTemporaries(platform.programFolder, "Korvanblik");
+    // A data file kept in another folder through a link has its temporary
+    // files beside it there.
+    if (const std::string inf = bm::store::GetInf(platform.programFolder); !inf.empty()) {
+        const std::string target = bm::files::ResolveWriteTarget(platform.programFolder + inf);
+        if (target != platform.programFolder + inf)
+            bm::files::RemoveLeftoverTemporaries(bm::files::FolderOf(target),
+                                                 bm::files::FileNameOf(target));
+    }
 
     bm::TAMainForm form(platform);
     form.show();

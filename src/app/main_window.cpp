@@ -97,9 +97,13 @@ void TAMainForm::BuildMenus() {
     MenuFileOpenPassword =
         AddItem(MenuFileTop, "MenuFileOpenPassword",
                 QStringLiteral("サイト一覧（ ﾊﾟｽﾜｰﾄﾞ・ﾌｧｲﾙ「 CSV形式 」 ）を読み込む（ インポート ）"));
+    MenuFileOpenForeign =
+        AddItem(MenuFileTop, "MenuFileOpenForeign", QStringLiteral("他のソフトのCSVから追加..."));
     MenuFileSavePassword =
         AddItem(MenuFileTop, "MenuFileSavePassword",
                 QStringLiteral("サイト一覧（ ﾊﾟｽﾜｰﾄﾞ・ﾌｧｲﾙ「 CSV形式 」　）を保存する（ エクスポート ）"));
+    MenuFileSaveForeign = AddItem(MenuFileTop, "MenuFileSaveForeign",
+                                  QStringLiteral("他のソフト用にCSVで書き出す..."));
     AddAdvice(MenuFileTop, "MenuFileSaveDummyCommnent",
               QStringLiteral("    （ 安全のため、 ＵＳＢメモリ に保存・保管し、ハードディスク には残さないでください  ）"));
     AddSeparator(MenuFileTop, "MenuFileSpacer2");
@@ -124,6 +128,8 @@ void TAMainForm::BuildMenus() {
     connect(MenuFileBackup, &QAction::triggered, this, [this] { MenuFileBackupClick(); });
     connect(MenuFileOpenPassword, &QAction::triggered, this, [this] { MenuFileOpenPasswordClick(); });
     connect(MenuFileSavePassword, &QAction::triggered, this, [this] { MenuFileSavePasswordClick(); });
+    connect(MenuFileOpenForeign, &QAction::triggered, this, [this] { MenuFileOpenForeignClick(); });
+    connect(MenuFileSaveForeign, &QAction::triggered, this, [this] { MenuFileSaveForeignClick(); });
     connect(MenuFileClose, &QAction::triggered, this, [this] { MenuFileCloseClick(); });
     connect(MeneEditThisPosition, &QAction::triggered, this, [this] { MeneEditThisPositionClick(); });
     connect(MenuEditCheckBox, &QAction::triggered, this, [this] { MenuEditCheckBoxClick(); });

@@ -117,6 +117,11 @@ public:
     store::BindingMarks Marks() const;
     // Shows MsgFileWriteFailed for `path` and remembers the reason.
     void ReportWriteFailure(const std::string& path, const files::IoResult& result);
+    // Why a write failed, in Japanese words (the cause of its errno).
+    QString WriteFailureReason(const files::IoResult& result) const;
+    // The file name, a line break and the reason: the middle of the messages
+    // that tell of a failed write.
+    QString WriteFailureText(const std::string& path, const files::IoResult& result) const;
     MachineIdentity& identity() { return identity_; }
 
     // ---- Menus of the window (app/main_window.cpp, app/view_settings.cpp) --
@@ -147,6 +152,10 @@ public:
     // Save as the register tab's button does; false when nothing could be
     // written although there was something to save (the user was told).
     bool btnRegsisterSaveClick();
+    // The save of an empty register list: with entries in the data file,
+    // asks, keeps a safety copy and removes them; false when the user said
+    // No or nothing could be written (the user was told).
+    bool SaveEmptyList();
     void btnRegisterClick();
     void btnRegisterCorrectClick();
     void btnDeleteClick();
@@ -194,6 +203,10 @@ public:
     std::optional<std::string> AskTakeOutPassword();
     void MenuFileOpenPasswordClick();
     void MenuFileBackupClick();
+    // Rows of another program's CSV appended to the register list, and the
+    // list written as a CSV other programs read.
+    void MenuFileOpenForeignClick();
+    void MenuFileSaveForeignClick();
     void FileSaveMessage(const QString& fileName);
     void FileBackupMessage(const QString& fileName);
 
@@ -212,6 +225,8 @@ public:
     QAction* MenuFileBackup = nullptr;
     QAction* MenuFileOpenPassword = nullptr;
     QAction* MenuFileSavePassword = nullptr;
+    QAction* MenuFileOpenForeign = nullptr;
+    QAction* MenuFileSaveForeign = nullptr;
     QAction* MenuFileClose = nullptr;
     QAction* MeneEditThisPosition = nullptr;
     QAction* MenuEditCheckBox = nullptr;
@@ -281,6 +296,9 @@ private:
     // Asks for the take-out password; true when the data file exists and the
     // answer matches (a wrong answer has been reported).
     bool TakeOutPasswordAccepted();
+    // Writes an export file the user named (atomic, 0600) and tells the
+    // user: the saved message, or why nothing was written.
+    void SaveExportText(const std::string& text, const std::string& target);
 
     // ---- access additions (access/logon.cpp) ------------------------------
     // Wires the logon entry group of the input tab to its handlers.

@@ -48,6 +48,11 @@ void TAMainForm::MenuEditInitiakizeClick() {
     if (reg->ListBoxRegisterSite->count() == 0) return;
     if (!ConfirmMessage(Text(TextId::MsgResetQuestion))) return;
     if (dataFilePath_.empty() || !files::IsRegularFile(dataFilePath_)) return;
+    // A read-only file stays as it is: no copy, nothing cleared.
+    if (const auto writable = files::CheckWritable(dataFilePath_); !writable) {
+        ReportWriteFailure(dataFilePath_, writable);
+        return;
+    }
     if (!CopyToResetFile()) return;  // no way back without the copy: change nothing
 
     StringListAllClear();

@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include "app/clickable_label.h"
+#include "app/edit_box.h"
 #include "app/main_window.h"
 #include "input/url_rules.h"
 #include "platform/qt_text.h"
@@ -288,7 +289,8 @@ void TAMainForm::BuildInputTab(QWidget* page) {
     t.EditLogoOnPassword->setFixedSize(233, 27);
     rows->addWidget(t.EditLogoOnPassword);
     SetBold(t.EditLogoOnPassword, 19);
-    t.EditLogoOnPassword->setAttribute(Qt::WA_InputMethodEnabled, false);
+    SetInputMethod(t.EditLogoOnPassword, false);
+    SelectTextOnFocus(t.EditLogoOnPassword);
     t.EditLogoOnPassword->setAccessibleName(QStringLiteral("ログオン・パスワード"));
     t.Label43->setBuddy(t.EditLogoOnPassword);
     t.Label39 = MakeLabel(g, QStringLiteral("ﾊﾟｽﾜｰﾄﾞ入力後に"), 0, 0, "Label39");

@@ -1,5 +1,6 @@
 #include "input/url_rules.h"
 
+#include "platform/cp932.h"
 #include "sites/cleaning.h"
 
 namespace bm {
@@ -39,8 +40,13 @@ OpenPlan PlanOpenSite(std::string_view chosenUrl) {
 }
 
 std::optional<std::string> MaskedPasswordCaption(std::string_view password) {
-    if (password.size() >= 11) return std::string(password.substr(0, 4)) + "?????";
-    if (password.size() >= 5) return std::string(password.substr(0, 2)) + "????";
+    // The shown part ends on a whole character: half of a double-byte
+    // character would be drawn as a broken one.
+    const auto head = [&](std::size_t bytes) {
+        return std::string(password.substr(0, cp932::WholeCharBytes(password, bytes)));
+    };
+    if (password.size() >= 11) return head(4) + "?????";
+    if (password.size() >= 5) return head(2) + "????";
     return std::nullopt;
 }
 

@@ -36,7 +36,8 @@ OpenPlan PlanOpenSite(std::string_view chosenUrl);
 
 // The masked password caption (without the caption prefix): 11 bytes or
 // more give the first 4 bytes and "?????", 5 to 10 bytes the first 2 and
-// "????"; nullopt for 4 bytes or fewer (the caption stays as it was).
+// "????"; nullopt for 4 bytes or fewer (the caption stays as it was). A
+// double-byte character that the byte count would split is left out.
 std::optional<std::string> MaskedPasswordCaption(std::string_view password);
 
 // The URL as the URL button shows it (without the caption prefix): trimmed,

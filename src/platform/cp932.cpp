@@ -159,4 +159,15 @@ std::size_t CharCount(std::string_view s) {
     return n;
 }
 
+std::size_t WholeCharBytes(std::string_view s, std::size_t maxBytes) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const std::size_t len =
+            (IsLeadByte(static_cast<unsigned char>(s[i])) && i + 1 < s.size()) ? 2 : 1;
+        if (i + len > maxBytes) break;
+        i += len;
+    }
+    return i;
+}
+
 }  // namespace bm::cp932

@@ -38,6 +38,11 @@ std::string ToUtf8(std::string_view cp932);
 // Length in characters: a lead byte and the byte after it count as one.
 std::size_t CharCount(std::string_view cp932);
 
+// Bytes in the longest beginning of `cp932` that is made of whole characters
+// and holds at most `maxBytes` bytes: a cut there never splits a double-byte
+// character.
+std::size_t WholeCharBytes(std::string_view cp932, std::size_t maxBytes);
+
 // The ideographic (full-width) space, 81 40.
 inline constexpr std::string_view kIdeographicSpace = "\x81\x40";
 

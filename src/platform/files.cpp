@@ -76,8 +76,65 @@ std::string FileNameOf(const std::string& path) {
     return pos == std::string::npos ? path : path.substr(pos + 1);
 }
 
-IoResult WriteFileAtomic(const std::string& path, std::string_view bytes, unsigned mode) {
-    if (path.empty() || path.back() == '/') return IoResult::Fail(EINVAL, "no file name");
+std::string ResolveWriteTarget(const std::string& path, int* err) {
+    if (err) *err = 0;
+    std::string current = path;
+    // The kernel's own limit of links followed in one lookup.
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return current;
+        std::string link(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1, '\0');
+        const ssize_t n = ::readlink(current.c_str(), link.data(), link.size());
+        if (n < 0) return current;
+        if (static_cast<std::size_t>(n) >= link.size()) continue;  // grew meanwhile: read again
+        link.resize(static_cast<std::size_t>(n));
+        if (link.empty()) return current;
+        current = link.front() == '/' ? link : FolderOf(current) + link;
+    }
+    if (err) *err = ELOOP;
+    return path;
+}
+
+namespace {
+
+// A refusal of this layer's own, with the reason the user reads.
+IoResult Refusal(int e, std::string reason) {
+    IoResult r;
+    r.ok = false;
+    r.err = e;
+    r.message = std::move(reason);
+    return r;
+}
+
+IoResult ReadOnlyRefusal() {
+    return Refusal(kReadOnlyFileError,
+                   "読み取り専用のファイルです（書き込みが許可されていません）。");
+}
+
+}  // namespace
+
+bool IsReadOnlyFile(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
+           (st.st_mode & S_IWUSR) == 0;
+}
+
+IoResult CheckWritable(const std::string& path) {
+    if (IsReadOnlyFile(path)) return ReadOnlyRefusal();
+    return IoResult::Ok();
+}
+
+IoResult WriteFileAtomic(const std::string& linkOrPath, std::string_view bytes, unsigned mode) {
+    if (linkOrPath.empty() || linkOrPath.back() == '/')
+        return IoResult::Fail(EINVAL, "no file name");
+    // Renaming over a link would replace the link and leave the file behind
+    // it old: the write goes to the link's target, in the target's folder.
+    int loop = 0;
+    const std::string path = ResolveWriteTarget(linkOrPath, &loop);
+    if (loop != 0)
+        return Refusal(loop, "シンボリック・リンクが循環していて、ファイルにたどり着けません。");
+    // A file its owner may not write is not replaced, whoever runs this.
+    if (IsReadOnlyFile(path)) return ReadOnlyRefusal();
     const std::string folder = FolderOf(path);
     std::string tmpl = path + ".tmp-XXXXXX";
     std::vector<char> name(tmpl.begin(), tmpl.end());

@@ -6,6 +6,7 @@
 // the same folder, is flushed to disk and then renamed over the target.
 #pragma once
 
+#include <cerrno>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,8 +26,29 @@ struct IoResult {
 
 inline constexpr unsigned kSecretMode = 0600;
 
+// The errno of a refused write to a file whose owner may not write it
+// (the refusal's message is the Japanese reason).
+inline constexpr int kReadOnlyFileError = EACCES;
+
+// The file a write of `path` lands in: `path` itself, or, when it is a
+// symbolic link, the final target of the chain of links (a relative link is
+// taken from the folder of the link). A link to a file that does not exist
+// yet gives that file. ELOOP in `err` (and `path` back) for a loop.
+std::string ResolveWriteTarget(const std::string& path, int* err = nullptr);
+
+// True when `path` (through links) is an existing file whose owner write
+// bit is clear. Looks at the bit itself, so it holds for root too.
+bool IsReadOnlyFile(const std::string& path);
+
+// Fails with kReadOnlyFileError when IsReadOnlyFile(path): for steps that
+// must not start (a safety copy, say) unless the file can be written.
+IoResult CheckWritable(const std::string& path);
+
 // Writes `bytes` to `path` atomically (temporary file, fsync, rename, fsync
 // of the folder). Existing files are replaced; permissions become `mode`.
+// A read-only file (owner write bit clear) is refused and left as it is,
+// also for root. A symbolic link is written through: the temporary file
+// goes beside the link's final target and replaces it, the link stays.
 IoResult WriteFileAtomic(const std::string& path, std::string_view bytes,
                          unsigned mode = kSecretMode);
 

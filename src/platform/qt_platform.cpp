@@ -50,6 +50,24 @@ QString QtFilter(const QString& filter) {
     return out.join(QStringLiteral(";;"));
 }
 
+// Qt's own file dialog, so that it speaks Japanese through Qt's translation
+// whatever the desktop's language. The descriptions name their patterns
+// themselves ("ﾊﾟｽﾜｰﾄﾞ・ﾌｧｲﾙ（*.csv）"), so the patterns Qt needs in the
+// filter are not shown a second time.
+std::optional<QString> AskFileName(QWidget* parent, const QString& filter,
+                                   QFileDialog::AcceptMode mode) {
+    QFileDialog dialog(parent);
+    dialog.setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::HideNameFilterDetails);
+    dialog.setAcceptMode(mode);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile
+                                                       : QFileDialog::AnyFile);
+    dialog.setNameFilter(QtFilter(filter));
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    const QStringList names = dialog.selectedFiles();
+    if (names.isEmpty() || names.first().isEmpty()) return std::nullopt;
+    return names.first();
+}
+
 class QtDialogs : public Dialogs {
 public:
     void Information(QWidget* parent, const QString& text) override {
@@ -81,14 +99,10 @@ public:
         return text;
     }
     std::optional<QString> OpenFileName(QWidget* parent, const QString& filter) override {
-        const QString name = QFileDialog::getOpenFileName(parent, QString(), QString(), QtFilter(filter));
-        if (name.isEmpty()) return std::nullopt;
-        return name;
+        return AskFileName(parent, filter, QFileDialog::AcceptOpen);
     }
     std::optional<QString> SaveFileName(QWidget* parent, const QString& filter) override {
-        const QString name = QFileDialog::getSaveFileName(parent, QString(), QString(), QtFilter(filter));
-        if (name.isEmpty()) return std::nullopt;
-        return name;
+        return AskFileName(parent, filter, QFileDialog::AcceptSave);
     }
     int ExecModal(QDialog* dialog) override { return dialog->exec(); }
 };

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "app/edit_box.h"
 #include "app/main_window.h"
 #include "codec/random_words.h"
 #include "input/input_tab.h"
@@ -384,7 +385,8 @@ void TAMainForm::BuildRegisterTab(QWidget* page) {
         edit->setCursorPosition(0);  // a long initial text shows its beginning
         edit->setObjectName(QString::fromLatin1(row.editName));
         edit->setGeometry(160, row.y, 240, 24);
-        edit->setAttribute(Qt::WA_InputMethodEnabled, row.inputMethod);
+        SetInputMethod(edit, row.inputMethod);
+        SelectTextOnFocus(edit);
         edit->installEventFilter(this);
         auto* label = MakeLabel(left, row.caption, 8, row.y + 4, row.labelName);
         label->setBuddy(edit);

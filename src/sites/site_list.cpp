@@ -38,11 +38,12 @@ ListingResult ViewSiteListRules(const std::vector<std::string>& storedValues,
             continue;
         }
 
-        std::string line;
-        line.reserve(t[1].size() + t[2].size() + t[4].size() + t[5].size() + t[6].size() +
-                     t[7].size() + 5);
-        line += t[1];
-        for (const int k : {2, 4, 5, 6, 7}) {
+        // Fields 1, 2, 4 to 7, and whatever a foreign writer put between the
+        // password and the tail filler (the last field): shown, never dropped.
+        std::string line = t[1];
+        const std::size_t lastField = t.size() > kMinRecordFields + 1 ? t.size() - 2 : 7;
+        for (std::size_t k = 2; k <= lastField; ++k) {
+            if (k == 3) continue;
             line += '\t';
             line += t[k];
         }
@@ -58,8 +59,23 @@ SaveComposition ComposeSaveList(const std::vector<std::string>& displayLines,
     out.storedValues.reserve(displayLines.size());
     for (std::size_t i = 0; i < displayLines.size(); ++i) {
         // The line is split as it stands: its tabs are blanks to SplitFields.
+        // A line of another count of fields (a record this program did not
+        // write: a quoted field with a blank, extra fields) or with a field
+        // the register tab would refuse is not saved: storing tokens 0 to 5
+        // of it would shift or drop fields, the password among them.
         const std::vector<std::string> t = SplitFields(displayLines[i]);
-        if (t.size() < 6) {
+        bool readable = t.size() == 6;
+        if (readable) {
+            SiteRecord fields;
+            fields.expiration = t[0];
+            fields.siteName = t[1];
+            fields.url = t[2];
+            fields.id = t[3];
+            fields.aux = t[4];
+            fields.password = t[5];
+            readable = !CheckEntry(fields, recordKey, fileStamp).has_value();
+        }
+        if (!readable) {
             out.storedValues.clear();
             out.badLine = i;
             return out;

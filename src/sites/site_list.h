@@ -26,15 +26,18 @@ struct ListingResult {
 //   the whole field is the key part, the stamp part is empty);
 // - a stamp part that is not empty and differs from `fileStamp`, or else a
 //   key part that differs from `recordKey`, sets `recreate` and skips;
-// - otherwise the display line is fields 1, 2, 4, 5, 6 and 7 joined by tabs.
+// - otherwise the display line is fields 1, 2, 4, 5, 6 and 7 joined by tabs;
+//   a record of more than nine fields (not written by this program) keeps
+//   every field between the password and the last one (the tail filler),
+//   so the line shows them and its save is refused instead of dropping them.
 // Comparisons are exact, byte for byte.
 ListingResult ViewSiteListRules(const std::vector<std::string>& storedValues,
                                 std::string_view recordKey, std::string_view fileStamp);
 
 struct SaveComposition {
     std::vector<std::string> storedValues;  // one per display line, in order
-    // Index of the first display line that gives fewer than six tokens; then
-    // `storedValues` is empty and nothing may be saved.
+    // Index of the first display line that does not give exactly six tokens
+    // passing CheckEntry; then `storedValues` is empty and nothing may be saved.
     std::optional<std::size_t> badLine;
 };
 

@@ -302,4 +302,9 @@ files::IoResult EraseSectionIni(const std::string& path, std::string_view sectio
     });
 }
 
+bool HasSiteEntries(const std::string& path) {
+    const auto doc = ini::LoadIni(path);
+    return doc && !doc->Keys(kSectionSite).empty();
+}
+
 }  // namespace bm::store

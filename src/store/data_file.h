@@ -170,4 +170,8 @@ files::IoResult SaveGeometry(const std::string& path, const Geometry& geometry);
 // the file does not exist.
 files::IoResult EraseSectionIni(const std::string& path, std::string_view section);
 
+// True when the file's "Site" section holds at least one key (whether or
+// not the start would read it).
+bool HasSiteEntries(const std::string& path);
+
 }  // namespace bm::store

@@ -144,6 +144,7 @@ SaveNamePlan PlanSaveName(std::string_view name) {
     plan.cleanedName = CleanSaveNameText(name);
     plan.folderText = FolderPart(plan.cleanedName);
     plan.writeName = TildeAfterHttp(plan.cleanedName);
+    plan.writeFolder = FolderPart(plan.writeName);
     if (std::optional<std::string> folder = CleanFolderText(plan.folderText)) {
         plan.cleanedFolder = std::move(*folder);
     } else {
@@ -174,8 +175,8 @@ SaveTextResult SaveTextToFile(std::string_view text, std::string_view name) {
     }
     // The folder is prepared before the name's own limits are checked.
     out.clipboardText = plan.folderText;
-    if (!files::IsDirectory(plan.cleanedFolder)) {
-        files::IoResult made = files::MakeDirectories(plan.cleanedFolder);
+    if (!plan.writeFolder.empty() && !files::IsDirectory(plan.writeFolder)) {
+        files::IoResult made = files::MakeDirectories(plan.writeFolder);
         if (!made) {
             out.refusal = SaveNameRefusal::kFolderNotCreated;
             out.io = std::move(made);

@@ -11,14 +11,17 @@
 //   1. refused: N empty after trimming, N ending in "/", N containing "file:///";
 //   2. "?" -> "@", "|" -> "~"; then, only when the first ":" stands after the
 //      tenth character: ":/" -> "//", every other ":" -> ";", "//" -> ":/";
-//   3. the folder part (up to and including the last "/") is prepared (below);
+//   3. the folder part (up to and including the last "/") is checked (below)
+//      and the folder the file is written into is prepared;
 //      refused: folder not prepared, name longer than 250 characters, empty
 //      file part;
 //   4. (the cleaned name goes on the clipboard)
 //   5. from the first "=http" on, every "/" becomes "~" in the name written.
 // Preparing a folder F: refused when F is empty after trimming or longer
 // than 200 characters; (F goes on the clipboard); the replacements of
-// CleanFolderText; then the folder must exist or be created with its parents.
+// CleanFolderText; then the folder of the name written (step 5) must exist
+// or be created with its parents. The cleaned folder text is not created:
+// the file does not go there.
 #pragma once
 
 #include <cstddef>
@@ -73,8 +76,11 @@ struct SaveNamePlan {
     std::optional<SaveNameRefusal> refusal;  // the first refusal, in the order of the steps
     std::string cleanedName;                 // after step 2; what the clipboard holds after a write
     std::string folderText;                  // folder part of cleanedName
-    std::string cleanedFolder;  // folderText after CleanFolderText: the folder to prepare
+    std::string cleanedFolder;  // folderText after CleanFolderText (its limits decide refusals)
     std::string writeName;      // cleanedName after step 5: the file written
+    // Folder part of writeName: the one folder prepared (created when
+    // missing), so no folder is made that the file does not go into.
+    std::string writeFolder;
 };
 SaveNamePlan PlanSaveName(std::string_view name);
 

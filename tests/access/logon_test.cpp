@@ -439,8 +439,12 @@ TEST_F(LogonTest, PasswordsThatWouldNotReadBackAreRefused) {
     SetLogonPassword(*f, marker);
     EXPECT_EQ(Messages(), std::vector<QString>{T(TextId::MsgPasswordReserved)});
     fp.dialogs.Clear();
+    // A password has its own wording: the entry text speaks of several fields.
     SetTakeOutPassword(*f, QString(201, QLatin1Char('x')));
-    EXPECT_EQ(Messages(), std::vector<QString>{T(TextId::MsgEntryTooLong).arg(1)});
+    EXPECT_EQ(Messages(), std::vector<QString>{T(TextId::MsgPasswordTooLong).arg(1).arg(200)});
+    fp.dialogs.Clear();
+    SetLogonPassword(*f, QString(203, QLatin1Char('x')));
+    EXPECT_EQ(Messages(), std::vector<QString>{T(TextId::MsgPasswordTooLong).arg(3).arg(200)});
     EXPECT_EQ(ReadBytes(fp.dataFile()), before);
 
     // The longest accepted password reads back whole at the next start.

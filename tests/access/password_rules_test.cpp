@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QString>
 #include <string>
 
+#include "platform/cp932.h"
 #include "sites/sjis.h"
 
 namespace bm::access {
@@ -34,7 +36,7 @@ TEST(CleanLogonEntry, TrimsAndDropsEveryAsciiSpace) {
     for (const auto& c : cases) EXPECT_EQ(CleanLogonEntry(c.in), c.out) << c.in;
 }
 
-TEST(LowerCp932, LowersAsciiAndFullWidthLatinOnly) {
+TEST(LowerCp932, LowersEveryLetterWithASmallForm) {
     const Case cases[] = {
         {"ABCxyz019", "abcxyz019"},
         {"@[`{", "@[`{"},  // neighbours of the letter ranges
@@ -42,14 +44,45 @@ TEST(LowerCp932, LowersAsciiAndFullWidthLatinOnly) {
         {Sj("Ｚ"), Sj("ｚ")},  // 82 79 -> 82 9A, the end of the range
         {Sj("ａｚ"), Sj("ａｚ")},
         {Sj("０９＠"), Sj("０９＠")},  // 82 4F, 82 58, 81 97: not letters
-        {Sj("ΑΩ"), Sj("ΑΩ")},          // other double-byte capitals stay
-        {Sj("ｱｲ"), Sj("ｱｲ")},          // half-width katakana
+        {Sj("ΑΩ"), Sj("αω")},          // Greek: 83 9F, 83 B6 -> 83 BF, 83 D6
+        {Sj("αω"), Sj("αω")},
+        {Sj("АБНОЯЁ"), Sj("абнояё")},  // Cyrillic: 84 41 -> 84 71; 84 4F -> 84 80 (over 84 7F)
+        {Sj("ⅠⅩ"), Sj("ⅰⅹ")},          // 87 54, 87 5D -> FA 40, FA 49
+        {std::string("\xFA\x4A\xEE\xEF"), std::string("\xFA\x40\xFA\x40")},  // Ⅰ, ⅰ other codes
+        // Å (81 F0): its small letter is not in the code page.
+        {"\x81\xF0" + Sj("ΑΒ"), "\x81\xF0" + Sj("αβ")},
+        {Sj("アΣЩ"), Sj("アσщ")},
+        {Sj("ｱｲ"), Sj("ｱｲ")},  // half-width katakana
         // Trail bytes 41 ("A") and 5A ("Z") inside double-byte characters.
         {Sj("アセ"), Sj("アセ")},
         {Sj("アA"), Sj("アa")},
         {std::string("A\x82"), std::string("a\x82")},  // a lead byte cut off at the end
     };
     for (const auto& c : cases) EXPECT_EQ(LowerCp932(c.in), c.out) << c.in;
+}
+
+// The whole code page against Unicode's own lower case (Qt's tables): a
+// character with a small form in the code page becomes that small form,
+// every other one stays the same character.
+TEST(LowerCp932, AgreesWithUnicodeOverTheWholeCodePage) {
+    int folded = 0;
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!cp932::IsLeadByte(static_cast<unsigned char>(lead))) continue;
+        for (int trail = 0x40; trail <= 0xFC; ++trail) {
+            const std::string ch{static_cast<char>(lead), static_cast<char>(trail)};
+            const QString u = QString::fromUtf8(cp932::ToUtf8(ch));
+            if (u.size() != 1 || u[0] == QChar(0xFFFD)) continue;  // no character here
+            const QString lower = u.toLower();
+            const bool hasSmall = lower != u && cp932::FromUtf8(lower.toStdString()).ok;
+            const std::string got = LowerCp932(ch);
+            ASSERT_EQ(got.size(), 2u);
+            EXPECT_EQ(QString::fromUtf8(cp932::ToUtf8(got)), hasSmall ? lower : u)
+                << std::hex << lead << " " << trail;
+            folded += hasSmall;
+        }
+    }
+    // Full-width Latin 26, Greek 24, Cyrillic 33, Roman numerals 10 twice.
+    EXPECT_EQ(folded, 26 + 24 + 33 + 20);
 }
 
 TEST(LogonEntryMatches, ExactUnlessLowerCaseIsAsked) {
@@ -64,6 +97,9 @@ TEST(LogonEntryMatches, ExactUnlessLowerCaseIsAsked) {
         {"Secret1", "Secret2", true, false},
         {Sj("ＰａｓｓＷｏｒｄ"), Sj("ｐａｓｓｗｏｒｄ"), true, true},
         {Sj("ＰａｓｓＷｏｒｄ"), Sj("ｐａｓｓｗｏｒｄ"), false, false},
+        {Sj("ΑΒΓ-Борис"), Sj("αβγ-БОРИС"), true, true},
+        {Sj("ΑΒΓ-Борис"), Sj("αβγ-БОРИС"), false, false},
+        {Sj("ПарольⅣ"), Sj("парольⅳ"), true, true},
         // Trail bytes are no letters: ア (83 41) must not become ヂ (83 61).
         {Sj("ア"), Sj("ヂ"), true, false},
         {Sj("セ"), Sj("ホ"), true, false},  // 83 5A and 83 7A

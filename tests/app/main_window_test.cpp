@@ -312,8 +312,10 @@ TEST(MainWindowMenus, VersionCaptionAboutBoxAndRegisterTabOnlyCommands) {
     // Menu captions in order, separators included.
     QStringList file;
     for (QAction* a : f->MenuFileTop->actions()) file << (a->isSeparator() ? QStringLiteral("-") : a->objectName());
-    EXPECT_EQ(file, (QStringList{"-", "MenuFileBackup", "N3", "-", "MenuFileOpenPassword", "MenuFileSavePassword",
-                                 "MenuFileSaveDummyCommnent", "-", "MenuFileClose"}));
+    EXPECT_EQ(file,
+              (QStringList{"-", "MenuFileBackup", "N3", "-", "MenuFileOpenPassword",
+                           "MenuFileOpenForeign", "MenuFileSavePassword", "MenuFileSaveForeign",
+                           "MenuFileSaveDummyCommnent", "-", "MenuFileClose"}));
     EXPECT_EQ(f->MainMenu1->actions().size(), 3);
 }
 

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "codec/keyed_cipher.h"
+#include "platform/qt_text.h"
 #include "sites/split_fields.h"
 
 namespace bm {
@@ -54,6 +57,21 @@ TEST(TextTable, TextsAreHeldEnciphered) {
         if (plain.size() > 3) {
             EXPECT_EQ(std::string(kEncipheredTexts[i]).find(plain), std::string::npos);
         }
+    }
+}
+
+TEST(TextTable, AMessageWritesAllItsDigitsInOneWidth) {
+    // Numbers filled in (%1, %2) are half-width: a text that has one writes
+    // no full-width digit of its own, and full-width digits go only with
+    // other full-width digits.
+    const QRegularExpression placeholder(QStringLiteral("%[1-9]"));
+    const QRegularExpression fullWidth(QStringLiteral("[０-９]"));
+    const QRegularExpression halfWidth(QStringLiteral("[0-9]"));
+    for (std::size_t i = 0; i < static_cast<std::size_t>(TextId::Count); ++i) {
+        QString text = fromCp932(TextTable::DecipherNow(static_cast<TextId>(i)));
+        if (!text.contains(fullWidth)) continue;
+        EXPECT_FALSE(text.contains(placeholder)) << kTextNames[i];
+        EXPECT_FALSE(text.contains(halfWidth)) << kTextNames[i];
     }
 }
 

@@ -4,10 +4,12 @@
 // SIGKILL at a random moment, again and again. After every kill the data
 // file must read back whole and hold exactly the state before or the state
 // after the write that was going on: never a mix of the two, a torn line or
-// an empty "Site" section.
+// an empty "Site" section. The same again with the data file behind a
+// symbolic link in another folder: the link must stay a link throughout.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -221,10 +223,29 @@ class TempFolder {
     std::string path_;
 };
 
-TEST(CrashSafety, DataFileSurvivesSigkillDuringEveryKindOfWrite) {
+bool IsLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+// The kills of one run. With `throughLink` the program folder holds only a
+// relative link to the data file in another folder (a second disk, a
+// synced folder): every write must go through it and leave it a link.
+void KillWritesAgainAndAgain(bool throughLink) {
     TempFolder folder;
     ASSERT_FALSE(folder.path().empty());
-    const std::string path = folder.path() + std::string(store::kDataFileName);
+    const std::string program = folder.path() + (throughLink ? "program/" : "");
+    const std::string disk = folder.path() + (throughLink ? "disk/" : "");
+    if (throughLink) {
+        ASSERT_EQ(::mkdir(program.c_str(), 0700), 0);
+        ASSERT_EQ(::mkdir(disk.c_str(), 0700), 0);
+    }
+    const std::string path = program + std::string(store::kDataFileName);
+    const std::string target = disk + std::string(store::kDataFileName);
+    if (throughLink) {
+        ASSERT_EQ(::symlink(("../disk/" + std::string(store::kDataFileName)).c_str(), path.c_str()),
+                  0);
+    }
 
     ASSERT_TRUE(store::CreateIni(
         path, store::ComposeBindingEntries("", "", kFileStamp, Identity(), Marks())));
@@ -272,6 +293,9 @@ TEST(CrashSafety, DataFileSurvivesSigkillDuringEveryKindOfWrite) {
             (tag == "B" ? begun : done) = g;
         }
 
+        if (throughLink) {
+            ASSERT_TRUE(IsLink(path)) << "after kill " << kill << " the link was replaced";
+        }
         const ReadBack back = ReadState(path);
         ASSERT_TRUE(back.state) << "after kill " << kill << " during generation " << begun << ": "
                                 << back.fault;
@@ -300,17 +324,35 @@ TEST(CrashSafety, DataFileSurvivesSigkillDuringEveryKindOfWrite) {
     }
 
     // The program finds its file among whatever the kills left behind.
-    EXPECT_EQ(store::GetInf(folder.path()), std::string(store::kDataFileName));
+    EXPECT_EQ(store::GetInf(program), std::string(store::kDataFileName));
     int leftovers = 0;
-    for (const auto& e : std::filesystem::directory_iterator(folder.path())) {
+    for (const auto& e : std::filesystem::directory_iterator(disk)) {
         if (e.path().filename() != std::string(store::kDataFileName)) ++leftovers;
     }
+    if (throughLink) {
+        // Temporary files go beside the target, never beside the link.
+        for (const auto& e : std::filesystem::directory_iterator(program))
+            EXPECT_EQ(e.path().filename(), std::string(store::kDataFileName));
+        EXPECT_TRUE(IsLink(path));
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+    }
     std::printf(
-        "kills %d, inside a write %d (new state already in place %d), "
+        "%s: kills %d, inside a write %d (new state already in place %d), "
         "generations written %ld, leftover temporary files %d\n",
-        kKills, killedInsideWrite, landedNewState, next - 1, leftovers);
+        throughLink ? "through a link" : "plain file", kKills, killedInsideWrite, landedNewState,
+        next - 1, leftovers);
     // The kills must have hit writes, or the test proved nothing.
     EXPECT_GT(killedInsideWrite, kKills / 10);
+}
+
+TEST(CrashSafety, DataFileSurvivesSigkillDuringEveryKindOfWrite) {
+    KillWritesAgainAndAgain(false);
+}
+
+TEST(CrashSafety, LinkedDataFileSurvivesSigkillAndStaysLinked) {
+    KillWritesAgainAndAgain(true);
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ seconds=${FUZZ_SECONDS:-30}
 build=${FUZZ_BUILD:-build/fuzz}
 jobs=${FUZZ_JOBS:-2}
 rss=${FUZZ_RSS_MB:-2048}
-all=(data_file split_fields decipher_text base64_record csv_import between_marks)
+all=(data_file split_fields decipher_text base64_record csv_import between_marks foreign_csv)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 

@@ -57,6 +57,21 @@ class InputTabTest : public test::SiteWindowTest {
     QToolButton* BrowserButton() { return Find<QToolButton>("btnInputIE"); }
 };
 
+TEST_F(InputTabTest, MaskedPasswordCaptionEndsOnAWholeCharacter) {
+    // 4 and 2 bytes would cut "い" and "あ" in half.
+    GoTo(f->PageControlLeftTab02Regster);
+    Add({QStringLiteral("Kana11"), QString(), QStringLiteral("k11"), QStringLiteral("aあいうえお"),
+         QString(), QString()});
+    Add({QStringLiteral("Kana7"), QString(), QStringLiteral("k7"), QStringLiteral("xあいう"),
+         QString(), QString()});
+    GoTo(f->PageControlLeftTab01Input);
+    Select(InputList(), 6);
+    EXPECT_EQ(Caption("btnPassword"), QStringLiteral(" aあ?????"));
+    Select(InputList(), 7);
+    EXPECT_EQ(Caption("btnPassword"), QStringLiteral(" x????"));
+    EXPECT_FALSE(Caption("btnPassword").contains(QChar::ReplacementCharacter));
+}
+
 TEST_F(InputTabTest, ChoosingASiteShowsItsValuesOnTheButtonsWithThePasswordMasked) {
     Select(InputList(), kTwelve);
     EXPECT_EQ(Captions(),

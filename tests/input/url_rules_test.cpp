@@ -113,6 +113,22 @@ TEST(MaskedPasswordCaption, CountsBytesNotCharacters) {
     EXPECT_EQ(MaskedPasswordCaption(Sj("あいう")), Sj("あ") + "????");
 }
 
+TEST(MaskedPasswordCaption, NeverSplitsADoubleByteCharacter) {
+    // The cut ends at the last whole character at or before the byte count.
+    const struct {
+        std::string password;
+        std::string expected;
+    } cases[] = {
+        {Sj("aあいう"), "a????"},                    // 7 bytes, cut 2 falls inside "あ"
+        {Sj("abcあいうえお"), Sj("abc") + "?????"},  // 13 bytes, cut 4 inside "あ"
+        {Sj("aあいうえお"), Sj("aあ") + "?????"},    // 11 bytes, cut 4 inside "い"
+        {Sj("あいうえおか"), Sj("あい") + "?????"},  // 12 bytes, cut 4 on a boundary
+        {Sj("ｱｲｳｴｵ"), Sj("ｱｲ") + "????"},            // half-width kana are one byte each
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MaskedPasswordCaption(c.password), c.expected) << c.password;
+}
+
 TEST(UrlCaptionText, RemovesTheFirstSchemeAndWwwInExactCase) {
     const struct {
         std::string url;

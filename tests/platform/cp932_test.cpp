@@ -54,6 +54,18 @@ TEST(Cp932, LeadBytes) {
     EXPECT_EQ(CharCount("\x81"), 1u);  // a lone lead byte at the end counts once
 }
 
+TEST(Cp932, WholeCharBytesNeverEndsInsideACharacter) {
+    // "a", "漢" (8A BF), "b", "ｶ" (CA, one byte)
+    const std::string text =
+        "a\x8A\xBF"
+        "b\xCA";
+    const std::size_t expected[] = {0, 1, 1, 3, 4, 5, 5};
+    for (std::size_t max = 0; max < std::size(expected); ++max)
+        EXPECT_EQ(WholeCharBytes(text, max), expected[max]) << max;
+    EXPECT_EQ(WholeCharBytes("ab\x81", 3), 3u);  // a lone lead byte at the end is one character
+    EXPECT_EQ(WholeCharBytes("", 4), 0u);
+}
+
 TEST(Cp932, AnyBytesDecodeToSomeText) {
     std::string all;
     for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));

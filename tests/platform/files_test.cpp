@@ -81,6 +81,113 @@ TEST_F(TempFolder, WriteIntoAMissingFolderOrToAFolderNameFails) {
     EXPECT_FALSE(WriteFileAtomic(dir_, "x").ok);  // a folder is not a file name
 }
 
+// A file whose owner write bit is clear is refused whoever writes it
+// (this runs as root under "make test"): nothing written, the mode kept.
+TEST_F(TempFolder, ReadOnlyFileIsRefusedAsIsAndKeepsItsMode) {
+    struct Case {
+        unsigned mode;
+        bool refused;
+    };
+    const Case cases[] = {
+        {0400, true},        {0444, true},  {0500, true},
+        {0040 | 0004, true}, {0464, true},  // group and others may write, the owner may not
+        {0600, false},       {0700, false}, {0644, false}};
+    for (const Case& c : cases) {
+        const std::string p = dir_ + "data.inf";
+        const std::string copy = dir_ + "data.ibu";
+        ASSERT_TRUE(WriteFileAtomic(p, "old"));
+        ASSERT_TRUE(WriteFileAtomic(copy, "old copy"));
+        ASSERT_EQ(chmod(p.c_str(), c.mode), 0);
+        ASSERT_EQ(chmod(copy.c_str(), c.mode), 0);
+        const IoResult write = WriteFileAtomic(p, "new");
+        const IoResult copied = CopyFile(dir_ + "data.inf", copy);
+        EXPECT_EQ(IsReadOnlyFile(p), c.refused) << std::oct << c.mode;
+        EXPECT_EQ(CheckWritable(p).ok, !c.refused) << std::oct << c.mode;
+        if (c.refused) {
+            EXPECT_FALSE(write.ok) << std::oct << c.mode;
+            EXPECT_EQ(write.err, kReadOnlyFileError);
+            EXPECT_FALSE(copied.ok) << std::oct << c.mode;
+            EXPECT_EQ(*ReadFile(p), "old");
+            EXPECT_EQ(*ReadFile(copy), "old copy");
+            EXPECT_EQ(ModeOf(p), c.mode);
+            EXPECT_EQ(ModeOf(copy), c.mode);
+        } else {
+            EXPECT_TRUE(write.ok) << std::oct << c.mode << " " << write.message;
+            EXPECT_TRUE(copied.ok) << std::oct << c.mode << " " << copied.message;
+            EXPECT_EQ(ReadFile(p), "new");
+            EXPECT_EQ(ReadFile(copy), "new");
+            EXPECT_EQ(ModeOf(p), 0600u);
+        }
+        auto names = Names();
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, (std::vector<std::string>{"data.ibu", "data.inf"})) << std::oct << c.mode;
+        chmod(p.c_str(), 0600);
+        chmod(copy.c_str(), 0600);
+    }
+}
+
+// A link is written through: its final target gets the new bytes (0600,
+// the temporary file beside the target), the link itself stays a link.
+TEST_F(TempFolder, WriteThroughALinkUpdatesItsTargetAndKeepsTheLink) {
+    ASSERT_EQ(mkdir((dir_ + "disk").c_str(), 0700), 0);
+    ASSERT_EQ(mkdir((dir_ + "prog").c_str(), 0700), 0);
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> links;  // name -> what it points to
+        std::string written;                                     // the name written to, below dir_
+        std::string target;  // the file that must hold the bytes, below dir_
+    };
+    const Case cases[] = {
+        {"absolute link", {{"prog/a.inf", dir_ + "disk/a.inf"}}, "prog/a.inf", "disk/a.inf"},
+        {"relative link", {{"prog/b.inf", "../disk/b.inf"}}, "prog/b.inf", "disk/b.inf"},
+        {"chain of links",
+         {{"disk/c2.inf", "c.inf"}, {"prog/c.inf", "../disk/c2.inf"}},
+         "prog/c.inf",
+         "disk/c.inf"},
+        {"link to a file not made yet",
+         {{"prog/d.inf", "../disk/d.inf"}},
+         "prog/d.inf",
+         "disk/d.inf"},
+    };
+    for (const Case& c : cases) {
+        if (std::string(c.what) != "link to a file not made yet") {
+            ASSERT_TRUE(WriteFileAtomic(dir_ + c.target, "old", 0644));
+        }
+        for (const auto& [name, to] : c.links)
+            ASSERT_EQ(symlink(to.c_str(), (dir_ + name).c_str()), 0) << c.what;
+        ASSERT_TRUE(WriteFileAtomic(dir_ + c.written, "new")) << c.what;
+        ASSERT_TRUE(CopyFile(dir_ + c.written, dir_ + c.written + ".ibu")) << c.what;
+        for (const auto& [name, to] : c.links) {
+            struct stat st {};
+            ASSERT_EQ(lstat((dir_ + name).c_str(), &st), 0) << c.what;
+            EXPECT_TRUE(S_ISLNK(st.st_mode)) << c.what << ": " << name << " is no longer a link";
+            char buf[512] = {};
+            ASSERT_GT(readlink((dir_ + name).c_str(), buf, sizeof buf - 1), 0);
+            EXPECT_EQ(std::string(buf), to) << c.what;
+        }
+        EXPECT_EQ(ReadFile(dir_ + c.target), "new") << c.what;
+        EXPECT_EQ(ModeOf(dir_ + c.target), 0600u) << c.what;
+    }
+    // No temporary file was left in either folder.
+    for (const char* folder : {"disk", "prog"}) {
+        DIR* d = opendir((dir_ + folder).c_str());
+        while (dirent* e = readdir(d))
+            EXPECT_EQ(std::string(e->d_name).find(".tmp-"), std::string::npos) << e->d_name;
+        closedir(d);
+    }
+    // A read-only target behind a link is refused like the file itself.
+    ASSERT_EQ(chmod((dir_ + "disk/a.inf").c_str(), 0400), 0);
+    EXPECT_EQ(WriteFileAtomic(dir_ + "prog/a.inf", "newer").err, kReadOnlyFileError);
+    EXPECT_EQ(ReadFile(dir_ + "disk/a.inf"), "new");
+
+    // A loop of links is a failure that writes nothing.
+    ASSERT_EQ(symlink("loop2", (dir_ + "prog/loop1").c_str()), 0);
+    ASSERT_EQ(symlink("loop1", (dir_ + "prog/loop2").c_str()), 0);
+    const IoResult loop = WriteFileAtomic(dir_ + "prog/loop1", "x");
+    EXPECT_FALSE(loop.ok);
+    EXPECT_EQ(loop.err, ELOOP);
+}
+
 // A flush that fails (an I/O error of the disk) is a failed write: the old
 // file stays and no temporary file is left.
 TEST_F(TempFolder, FailedFlushIsReportedAndLeavesTheOldFile) {

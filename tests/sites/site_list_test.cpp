@@ -119,12 +119,61 @@ TEST(ComposeSaveList, EveryLineBecomesA400CharacterValueThatListsBack) {
     EXPECT_EQ(ViewSiteListRules(second.storedValues, kKey, kStamp).displayLines, lines);
 }
 
-TEST(ComposeSaveList, ALineOfFewerThanSixFieldsStopsTheComposition) {
-    // An empty field between two tabs is no field to SplitFields.
-    const SaveComposition c =
-        ComposeSaveList({"e\tA\tu\ti\tm\tp", "e\tA\t\ti\tm\tp"}, kKey, kStamp, kMark);
-    EXPECT_EQ(c.badLine, 1u);
-    EXPECT_TRUE(c.storedValues.empty());
+// A line is saved only when it splits back into exactly the six fields it
+// shows and they pass the register tab's checks; anything else would store
+// shifted or dropped fields.
+TEST(ComposeSaveList, ALineThatDoesNotReadBackAsSixGoodFieldsStopsTheComposition) {
+    const std::string good = "e\tA\tu\ti\tm\tp";
+    const std::string lines[] = {
+        "e\tA\t\ti\tm\tp",          // an empty field between two tabs is no field
+        "e\tMy Bank\tu\ti\tm\tp",   // a blank inside a field: seven fields
+        "e\tA\tu\ti\tm\tp\textra",  // a seventh field
+        "e\tA\tu\ti\tm\tsec,ret",   // a comma inside the password
+        "e\t\"A\tu\ti\tm\tp",       // an open quote runs to the end of the line
+        "e\tA\tu\ti\t" + std::string(260, 'm') + "\tp",  // too long to be stored whole
+        "e\tA\tu\ti\tm\t\x82",                           // not text of the code page
+    };
+    for (const std::string& bad : lines) {
+        const SaveComposition c = ComposeSaveList({good, bad, good}, kKey, kStamp, kMark);
+        EXPECT_EQ(c.badLine, 1u) << bad;
+        EXPECT_TRUE(c.storedValues.empty()) << bad;
+    }
+}
+
+// A record with more fields than this program writes shows all of them
+// (the last field is the tail filler), so none is lost unseen.
+TEST(ViewSiteListRules, ExtraFieldsOfAForeignRecordAreShown) {
+    const std::string owner = kKey + "^" + kStamp;
+    struct Case {
+        std::string text;
+        std::string line;
+    };
+    const Case cases[] = {
+        {"H,"
+         "e,A," +
+             owner + ",u,i,m,p",
+         "e\tA\tu\ti\tm\tp"},  // no tail filler
+        {"H,"
+         "e,A," +
+             owner + ",u,i,m,p,tail",
+         "e\tA\tu\ti\tm\tp"},
+        {"H,"
+         "e,A," +
+             owner + ",u,i,m,p,x,tail",
+         "e\tA\tu\ti\tm\tp\tx"},
+        {"H,"
+         "e,A," +
+             owner + ",u,i,m,p,x,y,tail",
+         "e\tA\tu\ti\tm\tp\tx\ty"},
+        {"H,"
+         "e,\"My Bank\"," +
+             owner + ",u,i,m,p,tail",
+         "e\tMy Bank\tu\ti\tm\tp"},
+    };
+    for (const Case& c : cases) {
+        const ListingResult r = ViewSiteListRules({EncodeText(kKey, c.text)}, kKey, kStamp);
+        EXPECT_EQ(r.displayLines, Lines{c.line}) << c.text;
+    }
 }
 
 class SaveRegsiterTest : public ::testing::Test {

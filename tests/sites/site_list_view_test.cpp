@@ -6,6 +6,7 @@
 
 #include <QCloseEvent>
 #include <csignal>
+#include <filesystem>
 
 #include "platform/files.h"
 #include "sites/site_list_box.h"
@@ -68,18 +69,123 @@ TEST_F(SiteListTest, EachSaveRewritesTheSectionWholeWithFreshValues) {
     EXPECT_EQ(RegisterLinesOf(*next), Lines(RegList()));
 }
 
-TEST_F(SiteListTest, SavingAnEmptyListWritesNothing) {
-    AddNumbered(1);
+// Deleting every line and saving removes the stored entries, after a
+// question; No leaves everything as it was.
+class EmptiedListSaveTest : public SiteListTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(EmptiedListSaveTest, AsksThenRemovesEveryStoredEntryOrChangesNothing) {
+    const bool yes = GetParam();
+    AddNumbered(2);
     Button("btnRegsisterSave")->click();
     const std::string saved = test::ReadBytes(fp.dataFile());
-    Select(RegList(), 0);
-    Button("btnDelete")->click();
+    const std::string safetyCopy = fp.path("Korvanblik121126.pbu");
+    while (RegList()->count() > 0) {
+        Select(RegList(), 0);
+        Button("btnDelete")->click();
+    }
+    fp.dialogs.Clear();
+    fp.dialogs.confirmAnswers = {yes};
+    Button("btnRegsisterSave")->click();
+    ASSERT_FALSE(fp.dialogs.shown.empty());
+    EXPECT_EQ(fp.dialogs.shown[0].kind, test::ShownBox::Confirm);
+    EXPECT_EQ(fp.dialogs.shown[0].text, Msg(TextId::MsgRemoveAllQuestion));
+    if (!yes) {
+        EXPECT_EQ(Messages().size(), 1u);
+        EXPECT_TRUE(f->listChanged());
+        EXPECT_EQ(test::ReadBytes(fp.dataFile()), saved);
+        EXPECT_FALSE(files::Exists(safetyCopy));
+        EXPECT_EQ(RegisterLinesOf(*fp.Start()).size(), 2);
+        return;
+    }
+    EXPECT_EQ(Messages(),
+              (std::vector<QString>{Msg(TextId::MsgRemoveAllQuestion), Msg(TextId::MsgListSaved)}));
+    EXPECT_FALSE(f->listChanged());
+    EXPECT_TRUE(SiteKeys().empty());
+    EXPECT_EQ(test::ReadBytes(safetyCopy), saved);
+    EXPECT_EQ(std::filesystem::status(safetyCopy).permissions(),
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // Everything but the entries is kept.
+    const auto before = ini::IniDocument::Parse(saved);
+    const auto after = ini::IniDocument::Parse(test::ReadBytes(fp.dataFile()));
+    for (const char* key : {"1", "2", "3", "4", "5"})
+        EXPECT_EQ(after.Get("LK", key), before.Get("LK", key));
+    EXPECT_EQ(after.Get("FormPosition", "Width"), before.Get("FormPosition", "Width"));
+    auto next = fp.Start();
+    EXPECT_TRUE(RegisterLinesOf(*next).isEmpty());
+    EXPECT_TRUE(InputLinesOf(*next).isEmpty());
+
+    // Nothing shown and nothing stored: a save asks nothing.
     fp.dialogs.Clear();
     EXPECT_TRUE(f->btnRegsisterSaveClick());
     EXPECT_TRUE(Messages().empty());
-    EXPECT_TRUE(f->listChanged());
-    EXPECT_EQ(test::ReadBytes(fp.dataFile()), saved);
 }
+
+INSTANTIATE_TEST_SUITE_P(Answers, EmptiedListSaveTest, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Yes" : "No"; });
+
+// Records this program did not write: a quoted field with a blank or a
+// comma, or more fields than six. They are shown as they read; their save
+// stops with the line named, and after a correction with the change button
+// it goes through with every field whole.
+struct ForeignRecord {
+    const char* what;
+    std::string fields;  // record text fields 1 to 7 and beyond; {owner} for field 3
+    QString shown;       // its display line
+};
+
+void PrintTo(const ForeignRecord& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class ForeignRecordTest : public SiteListTest,
+                          public ::testing::WithParamInterface<ForeignRecord> {};
+
+TEST_P(ForeignRecordTest, IsShownWholeAndNeverSavedShifted) {
+    const ForeignRecord& c = GetParam();
+    AddNumbered(1);
+    Button("btnRegsisterSave")->click();
+    const std::string key = f->recordKey();
+    std::string fields = c.fields;
+    fields.replace(fields.find("{owner}"), 7, key + "^" + f->fileStamp());
+    const std::string record = "HeadFillerXXXXXXX," + fields + ",tailFillerLetters";
+    WriteSiteSection(
+        {ini::ReadSectionValue(fp.dataFile(), "Site", "", 0), EncodeText(key, record)});
+
+    f = fp.Start();
+    ASSERT_EQ(RegisterLinesOf(*f).size(), 2);
+    EXPECT_EQ(RegisterLinesOf(*f)[1], c.shown);
+    const std::string stored = test::ReadBytes(fp.dataFile());
+
+    fp.dialogs.Clear();
+    GoTo(f->PageControlLeftTab02Regster);
+    Button("btnRegsisterSave")->click();
+    EXPECT_EQ(Messages(), std::vector<QString>{Msg(TextId::MsgSaveLineUnreadable).arg(2)});
+    EXPECT_EQ(test::ReadBytes(fp.dataFile()), stored);
+
+    // The user puts the fields right with the change button.
+    Select(RegList(), 1);
+    Fill({QStringLiteral("MyBank"), QStringLiteral("u.jp"), QStringLiteral("id1"),
+          QStringLiteral("secret1"), QStringLiteral("memo"), QStringLiteral("e")});
+    Button("btnRegisterCorrect")->click();
+    fp.dialogs.Clear();
+    Button("btnRegsisterSave")->click();
+    EXPECT_EQ(Messages(), std::vector<QString>{Msg(TextId::MsgListSaved)});
+    auto after = fp.Start();
+    ASSERT_EQ(RegisterLinesOf(*after).size(), 2);
+    EXPECT_EQ(RegisterLinesOf(*after)[1], QStringLiteral("e\tMyBank\tu.jp\tid1\tmemo\tsecret1"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Records, ForeignRecordTest,
+    ::testing::Values(ForeignRecord{"quoted site name with a blank",
+                                    "e,\"My Bank\",{owner},u.jp,id1,memo,secret1",
+                                    QStringLiteral("e\tMy Bank\tu.jp\tid1\tmemo\tsecret1")},
+                      ForeignRecord{"seven fields", "e,Bank,{owner},u.jp,id1,memo,secret1,second7",
+                                    QStringLiteral("e\tBank\tu.jp\tid1\tmemo\tsecret1\tsecond7")},
+                      ForeignRecord{"quoted password with a comma",
+                                    "e,Bank,{owner},u.jp,id1,memo,\"sec,ret\"",
+                                    QStringLiteral("e\tBank\tu.jp\tid1\tmemo\tsec,ret")}),
+    [](const auto& info) { return "case" + std::to_string(info.index); });
 
 TEST_F(SiteListTest, TheSaveLevelsTheInputList) {
     AddNumbered(3);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -156,6 +158,36 @@ TEST_F(SaveTextToFileTest, UrlPartOfTheNameBecomesOneFile) {
     EXPECT_TRUE(r.written());
     EXPECT_EQ(r.writeName, dir_ / "page=http~x.csv");
     EXPECT_EQ(files::ReadFile(dir_ / "page=http~x.csv"), "x");
+}
+
+// The cleaned folder text differs from the folder the file goes into when
+// the typed folder holds signs the cleaning replaces; only the latter may
+// appear on disk.
+TEST(SaveTextToFileFolders, OnlyTheFolderOfTheFileIsCreated) {
+    struct Case {
+        std::string typed;                 // below a fresh folder
+        std::vector<std::string> entries;  // everything that folder holds afterwards
+        std::string written;               // the file, below the fresh folder
+    };
+    const Case cases[] = {
+        {"C++/list.csv", {"C++", "C++/list.csv"}, "C++/list.csv"},
+        {"a*b/list.csv", {"a*b", "a*b/list.csv"}, "a*b/list.csv"},
+        {"x%20y/list.csv", {"x%20y", "x%20y/list.csv"}, "x%20y/list.csv"},
+        {"<q>/list.csv", {"<q>", "<q>/list.csv"}, "<q>/list.csv"},
+        {"new/page=http/sub/x.csv", {"new", "new/page=http~sub~x.csv"}, "new/page=http~sub~x.csv"},
+        {"plain/list.csv", {"plain", "plain/list.csv"}, "plain/list.csv"},
+    };
+    for (const Case& c : cases) {
+        test::TempFolder dir;
+        const SaveTextResult r = SaveTextToFile("Password\r\n", dir / c.typed);
+        EXPECT_TRUE(r.written()) << c.typed;
+        std::vector<std::string> entries;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(dir.path()))
+            entries.push_back(std::filesystem::relative(e.path(), dir.path()).string());
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries, c.entries) << c.typed;
+        EXPECT_EQ(files::ReadFile(dir / c.written), "Password\r\n") << c.typed;
+    }
 }
 
 TEST_F(SaveTextToFileTest, AFolderThatCannotBeMadeIsAFailure) {

@@ -3,7 +3,10 @@
 // the messages, and what the next start finds.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 
 #include "access/password_steps.h"
 #include "sites/site_record.h"
@@ -83,8 +86,8 @@ class TransferTest : public ::testing::Test {
                T(TextId::MsgFileNoteTrailer);
     }
     QString BackupMessage(const QString& file) const {
-        return fromCp932(TextTable::DecipherNow(TextId::MsgBackupLead)) + "\r\n\r\n" + file +
-               "\r\n\r\n" + T(TextId::MsgFileNoteTrailer);
+        // Only what happened: the backup does not touch the clipboard.
+        return fromCp932(TextTable::DecipherNow(TextId::MsgBackupLead)) + "\r\n\r\n" + file;
     }
 
     int Count(ShownBox::Kind kind) const {
@@ -384,11 +387,12 @@ TEST_F(TransferTest, BadLineChangesNothingAndIsNamed) {
         QString message;
     };
     const Case cases[] = {
-        {"five fields", good + "\r\n" + "a,b,c,d,e\r\n", 3, T(TextId::ImportWhatFieldCount).arg(5)},
+        {"five fields", good + "\r\n" + "a,b,c,d,e\r\n", 3,
+         T(TextId::ImportWhatFieldCount).arg(5).arg(6)},
         {"seven fields", "26/12/31,Al,pha,url,id,aux,pw\r\n", 2,
-         T(TextId::ImportWhatFieldCount).arg(7)},
+         T(TextId::ImportWhatFieldCount).arg(7).arg(6)},
         {"empty line", good + "\r\n\r\n" + good + "\r\n", 3,
-         T(TextId::ImportWhatFieldCount).arg(0)},
+         T(TextId::ImportWhatFieldCount).arg(0).arg(6)},
         {"empty site name", good + "\r\n" + Marker() + ",,u,id,aux,pw\r\n", 3,
          T(TextId::ImportWhatEmpty).arg(QStringLiteral("サイト名"))},
         {"empty password", "e,s,u,id,aux,\r\n", 2,
@@ -482,7 +486,9 @@ TEST_F(TransferTest, BackupCopiesTheDataFileUnderTheStartDate) {
     // The program started on 2026-12-12; the backup keeps that date.
     fp.clock.now = {2026, 12, 13, 0, 30, 0};
     const std::string backup = fp.path("Korvanblik261212.ibu");
+    const int clipboardWrites = fp.clipboard.setCount;
     f->MenuFileBackup->trigger();
+    EXPECT_EQ(fp.clipboard.setCount, clipboardWrites);
     EXPECT_EQ(ReadBytes(backup), ReadBytes(fp.dataFile()));
     EXPECT_TRUE(OnlyOwnerReadWrite(backup));
     EXPECT_EQ(fp.dialogs.Messages(),
@@ -506,6 +512,68 @@ TEST_F(TransferTest, BackupWithAnEmptyListDoesNothing) {
     f->MenuFileBackup->trigger();
     EXPECT_TRUE(fp.dialogs.shown.empty());
     EXPECT_FALSE(fs::exists(fp.path("Korvanblik261212.ibu")));
+}
+
+// A failed write is told in Japanese: the file name once, then why.
+TEST_F(TransferTest, FailedWritesNameTheFileOnceAndTheReasonInJapanese) {
+    Prepare(kEntries);
+    WriteBytes(fp.path("blocker"), "a file where a folder is needed");
+    const std::string backup = fp.path("Korvanblik261212.ibu");
+    fs::create_directories(backup + "/occupied");
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        QString file;
+        QString reason;
+    } cases[] = {
+        {"backup onto a folder", [&] { f->MenuFileBackup->trigger(); }, fromNativePath(backup),
+         T(TextId::WriteReasonOther).arg(EISDIR)},
+        {"export below a file", [&] { Export(kTakeOut, Path("blocker/out.csv")); },
+         Path("blocker/out.csv"),
+         T(TextId::SaveFolderNotCreated) + "\r\n" + T(TextId::WriteReasonFolderMissing)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fp.dialogs.Clear();
+        c.act();
+        const auto messages = fp.dialogs.Messages();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0], T(TextId::MsgFileWriteFailed).arg(c.file, c.reason));
+        EXPECT_EQ(messages[0].count(c.file), 1);
+        // Line breaks are CR LF throughout, and no system sentence in English.
+        EXPECT_EQ(messages[0].count(QLatin1Char('\n')), messages[0].count(QStringLiteral("\r\n")));
+        QString rest = messages[0];
+        rest.remove(c.file);
+        EXPECT_FALSE(rest.contains(QRegularExpression(QStringLiteral("[A-Za-z]"))))
+            << rest.toStdString();
+    }
+}
+
+TEST_F(TransferTest, EachCauseOfAFailedWriteIsToldInItsOwnJapaneseWords) {
+    const struct {
+        int err;
+        TextId text;
+    } causes[] = {
+        {ENOSPC, TextId::WriteReasonNoSpace},        {EPERM, TextId::WriteReasonNotPermitted},
+        {EACCES, TextId::WriteReasonNotPermitted},   {EROFS, TextId::WriteReasonReadOnlyFileSystem},
+        {EDQUOT, TextId::WriteReasonQuota},          {ENOENT, TextId::WriteReasonFolderMissing},
+        {ENOTDIR, TextId::WriteReasonFolderMissing},
+    };
+    QStringList seen;
+    for (const auto& c : causes) {
+        const QString reason =
+            f->WriteFailureReason(files::IoResult::Fail(c.err, "cannot replace /x/y"));
+        EXPECT_EQ(reason, T(c.text)) << c.err;
+        EXPECT_FALSE(reason.contains(QRegularExpression(QStringLiteral("[A-Za-z/]"))))
+            << reason.toStdString();
+        if (!seen.contains(reason)) seen << reason;
+    }
+    EXPECT_EQ(seen.size(), 5);  // five causes, five wordings
+    // Any other cause is told with its number.
+    const QString other = f->WriteFailureReason(files::IoResult::Fail(EIO, "cannot close /x/y"));
+    EXPECT_EQ(other, T(TextId::WriteReasonOther).arg(EIO));
+    EXPECT_TRUE(other.contains(QString::number(EIO)));
+    EXPECT_FALSE(seen.contains(other));
 }
 
 TEST_F(TransferTest, BackupThatFailsIsReportedNotSaved) {
