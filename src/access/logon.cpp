@@ -111,7 +111,7 @@ void TAMainForm::EditLogoOnPasswordKeyDown(QKeyEvent* event) {
         return;
     }
 
-    ViewSiteList();
+    RefillListsAtUnlock();
     input->EditLogoOnPassword->clear();
     listUnlocked_ = true;
     input->GroupBoxLogonPassword->hide();

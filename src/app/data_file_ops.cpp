@@ -63,6 +63,7 @@ void TAMainForm::ResetForNewFile() {
     SetPanelWidth(300);
     input->CheckBoxLogOnPasswordVisible->setChecked(false);
     input->CheckBoxLogOnPassWordLowercase->setChecked(false);
+    SetSafetySettings(store::kClipboardClearDefaultSeconds, store::kIdleLockDefaultSeconds);
     geometry_.top = 100;
     geometry_.left = 100;
     geometry_.panelWidth = 230;
@@ -86,6 +87,7 @@ void TAMainForm::LoadIniSettings(const std::string& path) {
     geometry_ = loaded.geometry;
     input->CheckBoxLogOnPasswordVisible->setChecked(loaded.view.logOnPasswordVisible);
     input->CheckBoxLogOnPassWordLowercase->setChecked(loaded.view.passwordLowercase);
+    SetSafetySettings(loaded.view.clipboardClearSeconds, loaded.view.idleLockSeconds);
     rawBinding_ = loaded.rawBinding;
     readList_ = loaded.siteValues;
     if (!readList_.empty()) storedList_ = readList_;
@@ -119,6 +121,8 @@ bool TAMainForm::SaveIniSettings(const std::string& path) {
     store::ViewSettings view;
     view.logOnPasswordVisible = input->CheckBoxLogOnPasswordVisible->isChecked();
     view.passwordLowercase = input->CheckBoxLogOnPassWordLowercase->isChecked();
+    view.clipboardClearSeconds = clipboardClearSeconds_;
+    view.idleLockSeconds = idleLockSeconds_;
     const auto r = store::SaveIniSettings(path, view);
     if (!r) {
         lastWriteError_ = WriteFailureReason(r);

@@ -60,12 +60,14 @@ TAMainForm::TAMainForm(Platform& platform, QWidget* parent) : QMainWindow(parent
     BuildMenus();
     BuildTabs();
     FormCreate();
+    SetUpSafetyFeatures();
     // The two small windows of the program follow the main window; they are
     // made once it has painted (EnsureSmallWindows), as the start does not
     // show them.
 }
 
 TAMainForm::~TAMainForm() {
+    ClearCopiedPassword();
     FormDestroy();
 }
 
@@ -373,6 +375,7 @@ void TAMainForm::FormShow() {
         reg->EditRegisterSiteName->setFocus();  // where a new user starts typing
     }
     startComplete_ = true;
+    RearmIdleLock();
 }
 
 void TAMainForm::closeEvent(QCloseEvent* e) {
@@ -387,6 +390,7 @@ void TAMainForm::closeEvent(QCloseEvent* e) {
         e->ignore();
         return;
     }
+    ClearCopiedPassword();
     e->accept();
 }
 
@@ -482,6 +486,7 @@ void TAMainForm::PageControlLeftChange() {
 }
 
 bool TAMainForm::eventFilter(QObject* watched, QEvent* event) {
+    if (input && watched == input->ListBoxTargetSite && FindAsYouTypeFilter(event)) return true;
     if (event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (InputTabKeyFilter(watched, key) || RegisterTabKeyFilter(watched, key) ||

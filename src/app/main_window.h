@@ -210,6 +210,25 @@ public:
     void FileSaveMessage(const QString& fileName);
     void FileBackupMessage(const QString& fileName);
 
+    // ---- Clipboard clearing, idle lock, find as you type, expiry marks ------
+    // (app/safety_settings.cpp, app/clipboard_clear.cpp, app/idle_lock.cpp,
+    // input/find_as_you_type.cpp, sites/expiry_marks.cpp)
+    void MenuEditClipboardClearClick();
+    void MenuEditIdleLockClick();
+    // "Settings" "ClipboardClearSeconds" and "IdleLockSeconds" in force.
+    int clipboardClearSeconds() const { return clipboardClearSeconds_; }
+    int idleLockSeconds() const { return idleLockSeconds_; }
+    // Seconds until a copied password leaves the clipboard; 0 when none waits.
+    int clipboardSecondsLeft() const { return clipboardSecondsLeft_; }
+    // Takes a copied password off the clipboard now, if it is still there.
+    void ClearCopiedPassword();
+    // Returns to the locked state of a start with a logon password.
+    void LockList();
+    // True while the list is locked after a time without input.
+    bool idleLocked() const { return idleLocked_; }
+    // What find as you type has collected on the input list.
+    const QString& findTyped() const { return findTyped_; }
+
     // ---- Controls ---------------------------------------------------------
     QTabWidget* PageControlLeft = nullptr;
     QWidget* PageControlLeftTab01Input = nullptr;
@@ -234,6 +253,9 @@ public:
     QAction* MenuOptherThisProgram = nullptr;
     QAction* MenuOtherVersion = nullptr;
     QAction* MenuOtherExample = nullptr;
+    QAction* MenuEditClipboardClear = nullptr;
+    QAction* MenuEditIdleLock = nullptr;
+    QLabel* LabelClipboardClear = nullptr;  // seconds until the copied password is cleared
 
     // The input tab also offers SetPanelWidth(int) / PanelWidth() for the
     // width of its left panel PanelTab01Input.
@@ -308,6 +330,38 @@ private:
     // leaves the passwords in memory as they were.
     bool StorePasswords(const std::string& logon, const std::string& takeOut);
     void ReleaseBothPasswords();
+
+    // ---- safety additions (app/safety_settings.cpp and the files named above)
+    void SetUpSafetyFeatures();
+    void SetUpInputWatcher();
+    void ShowSafetySettings();  // menu check marks and captions
+    void SetSafetySettings(int clipboardClearSeconds, int idleLockSeconds);
+    void StartClipboardClear(const QString& copied);
+    void ClipboardClearTick();
+    void ShowClipboardCountdown();
+    void RearmIdleLock();
+    void IdleLockTimeout();
+    // Fills the lists when the logon password is accepted.
+    void RefillListsAtUnlock();
+    bool FindAsYouTypeFilter(QEvent* event);
+    void FindAsYouTypeAdd(const QString& text);
+    void FindAsYouTypeSelect();
+    void ResetFindAsYouType();
+
+    std::unique_ptr<Timer> clipboardTimer_;
+    std::unique_ptr<Timer> idleTimer_;
+    std::unique_ptr<Timer> findTimer_;
+    std::unique_ptr<TimerSource> ownTimers_;  // when the platform brings none
+    QObject* inputWatcher_ = nullptr;
+    int clipboardClearSeconds_ = store::kClipboardClearDefaultSeconds;
+    int idleLockSeconds_ = store::kIdleLockDefaultSeconds;
+    QString clipboardPending_;
+    int clipboardSecondsLeft_ = 0;
+    bool idleLocked_ = false;
+    std::vector<std::string> heldRegisterLines_;
+    std::vector<std::string> heldInputLines_;
+    QString findTyped_;
+    int findAnchor_ = 0;
 
     Platform& platform_;
     TextTable texts_;

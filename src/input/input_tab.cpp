@@ -413,7 +413,9 @@ void TAMainForm::btnUserNameClick() {
 
 void TAMainForm::btnPasswordClick() {
     if (!SiteChosen(*this)) return;
-    platform_.clipboard->SetText(fromCp932(chosen_.password), /*secret=*/true);
+    const QString password = fromCp932(chosen_.password);
+    platform_.clipboard->SetText(password, /*secret=*/true);
+    StartClipboardClear(password);
 }
 
 void TAMainForm::btntAuxClick() {

@@ -2,9 +2,10 @@
 //
 // Everything the program asks of the desktop goes through one Platform
 // value handed to the main window: the clock, the program folder, the
-// identity sources, the clipboard, every modal box, and the launcher that
-// opens a site. Production wires the Linux/Qt implementations
-// (MakeDesktopPlatform); tests wire fakes that answer from a script.
+// identity sources, the clipboard, every modal box, the launcher that
+// opens a site, and the timers. Production wires the Linux/Qt
+// implementations (MakeDesktopPlatform); tests wire fakes that answer from
+// a script and timers that run only when the test moves their clock.
 #pragma once
 
 #include <QString>
@@ -14,6 +15,7 @@
 
 #include "platform/clock.h"
 #include "platform/identity.h"
+#include "platform/timer.h"
 
 class QDialog;
 class QWidget;
@@ -27,6 +29,8 @@ public:
     // clipboard managers read to keep the text out of their history.
     virtual void SetText(const QString& text, bool secret = false) = 0;
     virtual QString Text() = 0;  // empty when the clipboard holds no text
+    // Empties the clipboard.
+    virtual void Clear() = 0;
 };
 
 // Every modal box of the program. Nothing else may open one, so a test can
@@ -71,6 +75,7 @@ struct Platform {
     Clipboard* clipboard = nullptr;
     Dialogs* dialogs = nullptr;
     Launcher* launcher = nullptr;
+    TimerSource* timers = nullptr;
 };
 
 // Owns the real implementations behind a Platform.

@@ -39,6 +39,7 @@ public:
         QApplication::clipboard()->setMimeData(mime);
     }
     QString Text() override { return QApplication::clipboard()->text(); }
+    void Clear() override { QApplication::clipboard()->clear(); }
 };
 
 // "Description|*.csv|Other|*.txt" -> "Description (*.csv);;Other (*.txt)"
@@ -115,6 +116,7 @@ struct DesktopPlatform::Impl {
     QtClipboard clipboard;
     QtDialogs dialogs;
     DesktopLauncher launcher;
+    QtTimerSource timers;
 };
 
 DesktopPlatform::DesktopPlatform() : impl_(std::make_unique<Impl>()) {
@@ -123,6 +125,7 @@ DesktopPlatform::DesktopPlatform() : impl_(std::make_unique<Impl>()) {
     platform_.clipboard = &impl_->clipboard;
     platform_.dialogs = &impl_->dialogs;
     platform_.launcher = &impl_->launcher;
+    platform_.timers = &impl_->timers;
     QString dir = QCoreApplication::applicationDirPath();
     if (!dir.endsWith(QLatin1Char('/'))) dir += QLatin1Char('/');
     const QByteArray native = QFile::encodeName(dir);

@@ -49,6 +49,24 @@ bool ReadBool(const ini::IniDocument& doc, std::string_view key) {
     return v && ParseProfileInt(*v) != 0;
 }
 
+// A whole number as typed by hand: blanks around it, an optional sign, digits.
+std::optional<long long> WholeNumber(std::string_view s) {
+    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    bool negative = false;
+    if (!s.empty() && (s.front() == '-' || s.front() == '+')) {
+        negative = s.front() == '-';
+        s.remove_prefix(1);
+    }
+    if (s.empty() || s.size() > 12) return std::nullopt;
+    long long v = 0;
+    for (char c : s) {
+        if (c < '0' || c > '9') return std::nullopt;
+        v = v * 10 + (c - '0');
+    }
+    return negative ? -v : v;
+}
+
 std::string TwoDigits(int v) {
     char buf[8];
     std::snprintf(buf, sizeof buf, "%02d", ((v % 100) + 100) % 100);
@@ -66,8 +84,17 @@ bool SetInitialKeys(ini::IniDocument& doc, const BindingEntries& entries) {
     for (int i = 0; ok && i < kBindingEntryCount; ++i) {
         ok = doc.Set(kSectionBinding, std::to_string(i + 1), entries[i]);
     }
-    return ok && doc.Set(kSectionSettings, "LogOnPasswordVisible", "0") &&
-           doc.Set(kSectionSettings, "PassWordLowercase", "0");
+    ok = ok && doc.Set(kSectionSettings, "LogOnPasswordVisible", "0") &&
+         doc.Set(kSectionSettings, "PassWordLowercase", "0");
+    // A fresh file has no keys of the later settings (they read as their
+    // defaults); a file made fresh again gets their defaults back.
+    if (ok && doc.Get(kSectionSettings, kKeyClipboardClearSeconds))
+        ok = doc.Set(kSectionSettings, kKeyClipboardClearSeconds,
+                     std::to_string(kClipboardClearDefaultSeconds));
+    if (ok && doc.Get(kSectionSettings, kKeyIdleLockSeconds))
+        ok =
+            doc.Set(kSectionSettings, kKeyIdleLockSeconds, std::to_string(kIdleLockDefaultSeconds));
+    return ok;
 }
 
 std::string Filler17() {
@@ -83,6 +110,19 @@ std::string CutPlain(std::string s) {
 }
 
 }  // namespace
+
+int ClipboardClearSecondsFrom(const std::optional<std::string>& value) {
+    const auto n = value ? WholeNumber(*value) : std::nullopt;
+    if (!n || *n < 0) return kClipboardClearDefaultSeconds;
+    return static_cast<int>(std::min<long long>(*n, kClipboardClearMaxSeconds));
+}
+
+int IdleLockSecondsFrom(const std::optional<std::string>& value) {
+    const auto n = value ? WholeNumber(*value) : std::nullopt;
+    if (!n || *n < 0) return kIdleLockDefaultSeconds;
+    if (*n == 0) return 0;
+    return static_cast<int>(std::clamp<long long>(*n, kIdleLockMinSeconds, kIdleLockMaxSeconds));
+}
 
 std::string MakeDateStamp(const LocalDateTime& t) {
     return TwoDigits(t.year) + TwoDigits(t.month) + TwoDigits(t.day);
@@ -171,6 +211,9 @@ LoadedDataFile LoadIniSettings(const std::string& path) {
     out.geometry.panelWidth = ReadPositive(*doc, "PanelWidth", d.panelWidth);
     out.view.logOnPasswordVisible = ReadBool(*doc, "LogOnPasswordVisible");
     out.view.passwordLowercase = ReadBool(*doc, "PassWordLowercase");
+    out.view.clipboardClearSeconds =
+        ClipboardClearSecondsFrom(doc->Get(kSectionSettings, kKeyClipboardClearSeconds));
+    out.view.idleLockSeconds = IdleLockSecondsFrom(doc->Get(kSectionSettings, kKeyIdleLockSeconds));
     for (int i = 0; i < kBindingEntryCount; ++i) {
         out.rawBinding[i] = doc->GetOr(kSectionBinding, std::to_string(i + 1), "");
     }
@@ -280,9 +323,16 @@ files::IoResult PutIni(const std::string& path, const BindingEntries& entries) {
 }
 
 files::IoResult SaveIniSettings(const std::string& path, const ViewSettings& view) {
-    return ini::WriteValues(path, kSectionSettings,
-                            {{"LogOnPasswordVisible", view.logOnPasswordVisible ? "1" : "0"},
-                             {"PassWordLowercase", view.passwordLowercase ? "1" : "0"}});
+    return ini::WriteValues(
+        path, kSectionSettings,
+        {{"LogOnPasswordVisible", view.logOnPasswordVisible ? "1" : "0"},
+         {"PassWordLowercase", view.passwordLowercase ? "1" : "0"},
+         {std::string(kKeyClipboardClearSeconds), std::to_string(view.clipboardClearSeconds)},
+         {std::string(kKeyIdleLockSeconds), std::to_string(view.idleLockSeconds)}});
+}
+
+files::IoResult SaveSettingsValue(const std::string& path, std::string_view key, int value) {
+    return ini::WriteValues(path, kSectionSettings, {{std::string(key), std::to_string(value)}});
 }
 
 files::IoResult SaveGeometry(const std::string& path, const Geometry& geometry) {

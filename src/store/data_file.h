@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -46,9 +47,30 @@ struct Geometry {
     bool operator==(const Geometry&) const = default;
 };
 
+// "Settings" "ClipboardClearSeconds": how long a copied password stays on
+// the clipboard; 0 = it stays. "IdleLockSeconds": idle time after which the
+// list is locked; 0 = never. A file without these keys reads as the defaults.
+inline constexpr std::string_view kKeyClipboardClearSeconds = "ClipboardClearSeconds";
+inline constexpr std::string_view kKeyIdleLockSeconds = "IdleLockSeconds";
+inline constexpr int kClipboardClearDefaultSeconds = 30;
+inline constexpr int kClipboardClearMaxSeconds = 600;
+inline constexpr int kIdleLockDefaultSeconds = 0;
+inline constexpr int kIdleLockMenuSeconds = 600;  // what the menu switches on
+inline constexpr int kIdleLockMinSeconds = 5;
+inline constexpr int kIdleLockMaxSeconds = 86400;
+
+// The value of "ClipboardClearSeconds" (nullopt: the key is missing).
+// Missing, not a whole number, or negative: 30. 0 stays 0; above 600 is 600.
+int ClipboardClearSecondsFrom(const std::optional<std::string>& value);
+// The value of "IdleLockSeconds". Missing, not a whole number, or negative:
+// 0 (off). 1 to 4 become 5; above 86400 is 86400.
+int IdleLockSecondsFrom(const std::optional<std::string>& value);
+
 struct ViewSettings {
     bool logOnPasswordVisible = false;  // "LogOnPasswordVisible"
     bool passwordLowercase = false;     // "PassWordLowercase"
+    int clipboardClearSeconds = kClipboardClearDefaultSeconds;
+    int idleLockSeconds = kIdleLockDefaultSeconds;
     bool operator==(const ViewSettings&) const = default;
 };
 
@@ -122,7 +144,8 @@ struct LoadedDataFile {
 };
 
 // Reads geometry (a value that is missing or below 1 takes its default),
-// the two settings (missing = false), the raw binding entries and the site values.
+// the settings (missing = false, the seconds as above), the raw binding
+// entries and the site values.
 LoadedDataFile LoadIniSettings(const std::string& path);
 
 // Text between the first `open` and the first `close` after it, searched by
@@ -160,8 +183,12 @@ files::IoResult RecreateIni(const std::string& path, const std::vector<std::stri
 // Rewrites "LK" 1-5; nothing else in the file changes.
 files::IoResult PutIni(const std::string& path, const BindingEntries& entries);
 
-// Writes "Settings" LogOnPasswordVisible and PassWordLowercase as "1"/"0".
+// Writes "Settings" LogOnPasswordVisible and PassWordLowercase as "1"/"0",
+// then ClipboardClearSeconds and IdleLockSeconds.
 files::IoResult SaveIniSettings(const std::string& path, const ViewSettings& view);
+
+// Writes one whole-number key of "Settings".
+files::IoResult SaveSettingsValue(const std::string& path, std::string_view key, int value);
 
 // Writes "FormPosition" Top, Left, Width, Height and PanelWidth.
 files::IoResult SaveGeometry(const std::string& path, const Geometry& geometry);

@@ -301,8 +301,8 @@ QString SkippedRowsPart(const TAMainForm& form, const std::vector<ForeignSkip>& 
     const files::IoResult written = files::WriteFileAtomic(
         name, std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size())));
     if (written) return part + form.Text(TextId::ForeignSkippedListAt).arg(fromNativePath(name));
-    return part +
-           form.Text(TextId::ForeignSkippedListFailed).arg(fromNativePath(name), form.WriteFailureReason(written));
+    return part + form.Text(TextId::ForeignSkippedListFailed)
+                      .arg(fromNativePath(name), form.WriteFailureReason(written));
 }
 
 }  // namespace

@@ -12,7 +12,11 @@
 #     away with a message and leave the data file as it was;
 #  7. each tab is shown at its size (input, register, password), a take-out
 #     password is set and the export's save dialog is opened and cancelled;
-#     the program is closed from the File menu.
+#     the program is closed from the File menu;
+#  8. with "ClipboardClearSeconds" and "IdleLockSeconds" shortened in the
+#     data file, a copied password must leave the X clipboard by itself, and
+#     once a logon password is set the window must lock itself when left
+#     alone (450 x 450) and open again with that password.
 # A screenshot of each step goes to the shot folder; their paths are printed.
 #
 # Environment: BM_E2E_PROGRAM (default build/default/bin/brindlemoor),
@@ -42,7 +46,8 @@ pids=()
 xvfb=
 cleanup() {
     local p
-    for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; done
+    # start_program runs in a subshell ($(...)): its pids come from the file.
+    for p in "${pids[@]}" $(cat "$work/pids" 2>/dev/null); do kill "$p" 2>/dev/null || true; done
     [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
     wait 2>/dev/null || true
     rm -rf "$work"
@@ -175,6 +180,7 @@ start_program() {  # [output file]
     "$folder/brindlemoor" >>"${1:-$work/program.log}" 2>&1 &
     local pid=$!
     pids+=("$pid")
+    echo "$pid" >>"$work/pids"
     echo "$pid"
 }
 
@@ -306,6 +312,67 @@ xdotool mousemove --window "$w2" 30 10 click 1
 sleep 0.5
 key Up Return
 wait_exit "$p2" || fail "the program did not end after 終了 in the File menu"
+
+# ---- 8. clipboard clearing and the idle lock, times shortened in the file --
+# Three seconds for the clipboard, five for the lock (its shortest).
+sed -i 's/^\[Settings\]\r$/[Settings]\r\nClipboardClearSeconds=3\r\nIdleLockSeconds=5\r/' "$data"
+grep -q '^IdleLockSeconds=5' "$data" || fail "could not shorten the times in the data file"
+window_size() { xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'; }
+
+p4=$(start_program)
+w4=$(wait_window "$p4" Brindlemoor) || fail "the main window did not appear at the fourth start"
+focus "$w4"
+key Home Down Up  # the first entry chosen
+back 4            # the password copy button
+copied_at=$(date +%s%N)
+key space
+sleep 0.3
+clip=$(timeout 10 xclip -o -selection clipboard 2>/dev/null || true)
+[ "$clip" = "$pw1" ] || fail "the clipboard holds '$clip', expected the first password"
+shot password-copied
+cleared=
+for _ in $(seq 150); do
+    clip=$(timeout 10 xclip -o -selection clipboard 2>/dev/null || true)
+    [ -z "$clip" ] && { cleared=1; break; }
+    sleep 0.1
+done
+[ -n "$cleared" ] || fail "the copied password was still on the clipboard after 15 s"
+echo "e2e: the copied password left the clipboard $((($(date +%s%N) - copied_at) / 1000000)) ms after the copy (set: 3000 ms)"
+
+# A logon password on the password tab: the idle lock needs one.
+logon=Secret-e2e-7
+key ctrl+Tab
+key ctrl+Tab  # the password tab; the focus is in its first entry
+type_text "$logon"
+key Tab
+type_text "$logon"
+key Tab  # 設定・変更
+key space
+box=$(wait_window "$p4" '情報') || fail "no message after setting the logon password"
+focus "$box"
+key Return
+wait_no_window "$p4" '情報' || fail "the message box did not close"
+# Now nothing is touched: the window must lock itself.
+locked=
+for _ in $(seq 200); do
+    [ "$(window_size "$w4")" = 450x450 ] && { locked=1; break; }
+    sleep 0.1
+done
+[ -n "$locked" ] || fail "the window did not lock itself (size $(window_size "$w4"))"
+sleep 0.3
+shot idle-locked
+focus "$w4"
+xdotool type --delay 20 -- "$logon"
+key Return
+for _ in $(seq 100); do
+    [ "$(window_size "$w4")" != 450x450 ] && break
+    sleep 0.1
+done
+[ "$(window_size "$w4")" != 450x450 ] || fail "the logon password did not open the locked window"
+shot unlocked-again
+back 7  # from the site list to 終了
+key space
+wait_exit "$p4" || fail "the program did not end after 終了 at the fourth start"
 
 echo "e2e: screenshots in $shots"
 echo "e2e: passed in $((SECONDS - started)) s"

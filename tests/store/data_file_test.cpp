@@ -468,6 +468,67 @@ TEST_F(DataFileTest, SettingsAndGeometryRoundTrip) {
               (std::vector<std::string>{"FormPosition", "LK", "Settings"}));
 }
 
+TEST(SafetySettingsTest, SecondsAsWrittenByHand) {
+    struct Case {
+        std::optional<std::string> value;
+        int clipboard;
+        int idle;
+    };
+    const Case cases[] = {
+        {std::nullopt, 30, 0},  // an older file: the defaults
+        {"0", 0, 0},
+        {"1", 1, 5},
+        {"4", 4, 5},
+        {"5", 5, 5},
+        {"45", 45, 45},
+        {" 45 ", 45, 45},
+        {"+45", 45, 45},
+        {"600", 600, 600},
+        {"601", 600, 601},
+        {"86400", 600, 86400},
+        {"86401", 600, 86400},
+        {"99999999999", 600, 86400},
+        {"999999999999999999999", 30, 0},  // not a number any more
+        {"-1", 30, 0},
+        {"", 30, 0},
+        {"abc", 30, 0},
+        {"30s", 30, 0},
+        {"1e3", 30, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value.value_or("(missing)"));
+        EXPECT_EQ(ClipboardClearSecondsFrom(c.value), c.clipboard);
+        EXPECT_EQ(IdleLockSecondsFrom(c.value), c.idle);
+    }
+}
+
+TEST_F(DataFileTest, SafetySettingsAreStoredReadAndMadeFreshAgain) {
+    ASSERT_TRUE(CreateIni(path, Entries()));
+    // A new file does not name them; it reads as the defaults.
+    EXPECT_FALSE(ini::LoadIni(path)->Get("Settings", "ClipboardClearSeconds"));
+    EXPECT_FALSE(ini::LoadIni(path)->Get("Settings", "IdleLockSeconds"));
+    EXPECT_EQ(LoadIniSettings(path).view.clipboardClearSeconds, 30);
+    EXPECT_EQ(LoadIniSettings(path).view.idleLockSeconds, 0);
+
+    ASSERT_TRUE(SaveSettingsValue(path, kKeyClipboardClearSeconds, 0));
+    ASSERT_TRUE(SaveSettingsValue(path, kKeyIdleLockSeconds, 600));
+    auto view = LoadIniSettings(path).view;
+    EXPECT_EQ(view.idleLockSeconds, 600);
+    EXPECT_EQ(view.clipboardClearSeconds, 0);
+    EXPECT_FALSE(view.logOnPasswordVisible);
+
+    ViewSettings all{true, true, 12, 3600};
+    ASSERT_TRUE(SaveIniSettings(path, all));
+    EXPECT_EQ(LoadIniSettings(path).view, all);
+    EXPECT_EQ(ini::LoadIni(path)->Keys("Settings"),
+              (std::vector<std::string>{"LogOnPasswordVisible", "PassWordLowercase",
+                                        "ClipboardClearSeconds", "IdleLockSeconds"}));
+
+    // A file made fresh again has the defaults back.
+    ASSERT_TRUE(RecreateIni(path, {"Site", "LK"}, Entries()));
+    EXPECT_EQ(LoadIniSettings(path).view, ViewSettings{});
+}
+
 TEST_F(DataFileTest, EraseSectionIni) {
     ASSERT_TRUE(EraseSectionIni(path, "Site"));  // no file: nothing happens
     EXPECT_FALSE(files::Exists(path));

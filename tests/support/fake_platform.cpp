@@ -3,8 +3,9 @@
 #include <sys/resource.h>
 
 #include <QApplication>
-#include <csignal>
 #include <QDialog>
+#include <algorithm>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 
@@ -79,6 +80,59 @@ bool ScriptedDialogs::Showed(const QString& text) const {
     return false;
 }
 
+class FakeTimers::FakeTimer : public Timer {
+  public:
+    FakeTimer(FakeTimers* owner, bool repeating, std::function<void()> onTimeout)
+        : owner(owner), repeating(repeating), onTimeout(std::move(onTimeout)) {}
+    ~FakeTimer() override {
+        if (owner) std::erase(owner->timers_, this);
+    }
+    void Start(int milliseconds) override {
+        interval = milliseconds;
+        active = true;
+        if (owner) deadline = owner->now_ + milliseconds;
+    }
+    void Stop() override { active = false; }
+    bool IsActive() const override { return active; }
+
+    FakeTimers* owner;
+    bool repeating;
+    std::function<void()> onTimeout;
+    int interval = 0;
+    long long deadline = 0;
+    bool active = false;
+};
+
+FakeTimers::~FakeTimers() {
+    for (FakeTimer* t : timers_) t->owner = nullptr;
+}
+
+std::unique_ptr<Timer> FakeTimers::MakeTimer(bool repeating, std::function<void()> onTimeout) {
+    auto timer = std::make_unique<FakeTimer>(this, repeating, std::move(onTimeout));
+    timers_.push_back(timer.get());
+    return timer;
+}
+
+void FakeTimers::Advance(long long milliseconds) {
+    const long long target = now_ + milliseconds;
+    for (;;) {
+        // The earliest timer due by the target; a callback may start, stop
+        // or destroy timers, so the list is searched afresh every time.
+        FakeTimer* next = nullptr;
+        for (FakeTimer* t : timers_)
+            if (t->active && t->deadline <= target && (!next || t->deadline < next->deadline))
+                next = t;
+        if (!next) break;
+        now_ = next->deadline;
+        if (next->repeating)
+            next->deadline += std::max(next->interval, 1);
+        else
+            next->active = false;
+        next->onTimeout();
+    }
+    now_ = target;
+}
+
 FakePlatform::FakePlatform() : dir_(std::make_unique<QTemporaryDir>()) {
     std::string folder = dir_->path().toStdString();
     if (folder.back() != '/') folder += '/';
@@ -97,6 +151,7 @@ void FakePlatform::Wire() {
     platform_.clipboard = &clipboard;
     platform_.dialogs = &dialogs;
     platform_.launcher = &launcher;
+    platform_.timers = &timers;
 }
 
 std::unique_ptr<TAMainForm> FakePlatform::Start() {

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -51,6 +52,35 @@ public:
         ++setCount;
     }
     QString Text() override { return text; }
+    void Clear() override {
+        text.clear();
+        secret = false;
+        ++clearCount;
+    }
+    int clearCount = 0;
+};
+
+// Timers that run on a fake clock: nothing fires until a test moves the
+// clock with Advance, which runs every timer that falls due on the way, in
+// the order of their deadlines.
+class FakeTimers : public TimerSource {
+  public:
+    FakeTimers() = default;
+    ~FakeTimers() override;
+    FakeTimers(const FakeTimers&) = delete;
+    FakeTimers& operator=(const FakeTimers&) = delete;
+
+    std::unique_ptr<Timer> MakeTimer(bool repeating, std::function<void()> onTimeout) override;
+    // Moves the clock forward by `milliseconds`.
+    void Advance(long long milliseconds);
+    // Milliseconds since the fake clock began.
+    long long Now() const { return now_; }
+
+  private:
+    class FakeTimer;
+    friend class FakeTimer;
+    long long now_ = 0;
+    std::vector<FakeTimer*> timers_;
 };
 
 // One box the program showed.
@@ -125,6 +155,7 @@ public:
     FakeClipboard clipboard;
     ScriptedDialogs dialogs;
     FakeLauncher launcher;
+    FakeTimers timers;
 
     Platform& platform() { return platform_; }
     const std::string& folder() const { return platform_.programFolder; }
