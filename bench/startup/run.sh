@@ -6,12 +6,16 @@
 # ends itself right there; see first_paint_quit.cpp). The program runs
 # through its own main() from a folder holding a data file with 100 entries
 # bound to this machine and login and no logon password, so the start
-# reads, checks and lists all of them. hyperfine runs the two in one
-# session, with a pause of 0.2 s before every run (back-to-back starts read
-# slow while the X server cleans up). Peak memory is the maximum resident
-# set size that /usr/bin/time reports, median of several runs.
+# reads, checks and lists all of them. The two run in one session, in
+# rounds of one run each in a shuffled order, with a pause of 0.2 s before
+# every run (back-to-back starts read slow while the X server cleans up).
+# Peak memory is the maximum resident set size that /usr/bin/time reports;
+# both figures are medians over the rounds.
 #
-# Goal: median at most 1.25 x the minimal window's, peak memory under 40 MiB.
+# Goal: median at most 1.00 x the minimal window's, and peak memory no more
+# than the minimal window's (1.00 x). The minimal window builds every page at
+# once; the program builds the pages not shown first when they are shown, and
+# the census of startup_setup counts every page.
 #
 # Environment: STARTUP_BUILD (default build/startup), STARTUP_RUNS (default 40).
 set -euo pipefail
@@ -19,7 +23,7 @@ cd "$(dirname "$0")/../.."
 
 build=${STARTUP_BUILD:-build/startup}
 runs=${STARTUP_RUNS:-40}
-for tool in Xvfb hyperfine /usr/bin/time sha256sum; do
+for tool in Xvfb /usr/bin/time sha256sum; do
     command -v "$tool" >/dev/null || { echo "startup: $tool is missing (tools/setup-debian.sh)"; exit 1; }
 done
 
@@ -60,35 +64,53 @@ minimal_widgets=$(QT_QPA_PLATFORM=offscreen "$minimal" $size "$spec" --census 2>
 echo "startup: program: $census"
 echo "startup: minimal window: widgets $minimal_widgets"
 
-hyperfine -N --style basic --warmup 3 --runs "$runs" --prepare 'sleep 0.2' \
-    --export-csv "$work/times.csv" \
-    --command-name minimal "$minimal $size '$spec'" \
-    --command-name brindlemoor "$folder/brindlemoor"
+# Rounds of one run each, in a shuffled order per round, so that a change of
+# load on the shared machine falls on both alike; the first 3 rounds warm up
+# and are not counted. Each run: wall time from its start to its exit, and
+# its peak resident set size (/usr/bin/time).
+one_run() {  # name command...
+    local name=$1 start end
+    shift
+    sleep 0.2
+    start=$(date +%s%N)
+    /usr/bin/time -f '%M' -o "$work/rss" "$@" >/dev/null 2>&1
+    end=$(date +%s%N)
+    echo "$round $name $(((end - start) / 1000)) $(cat "$work/rss")" >>"$work/runs.txt"
+}
+: >"$work/runs.txt"
+for round in $(seq -2 "$runs"); do
+    if ((RANDOM % 2)); then
+        one_run minimal "$minimal" $size "$spec"
+        one_run brindlemoor "$folder/brindlemoor"
+    else
+        one_run brindlemoor "$folder/brindlemoor"
+        one_run minimal "$minimal" $size "$spec"
+    fi
+done
+grep -v '^-\|^0 ' "$work/runs.txt" >"$work/counted.txt"
 
 [ "$(sha256sum <"$data")" = "$before" ] || { echo "startup: the program changed its data file"; exit 1; }
 [ ! -e "$folder/Korvanblik.lock" ] || { echo "startup: the program left its lock file behind"; exit 1; }
 
-# Peak resident memory, median of 7 runs each, in MiB.
-peak() {
-    local i
-    for i in $(seq 7); do
-        sleep 0.2
-        /usr/bin/time -f '%M' -o "$work/rss" "$@" >/dev/null 2>&1
-        cat "$work/rss"
-    done | sort -n | sed -n 4p | awk '{ printf "%.1f", $1 / 1024 }'
+# Medians over the counted rounds: wall time in ms, peak RSS in MiB; and the
+# median of the per-round time ratios (each round's two runs side by side).
+median_of() {  # name column scale
+    awk -v n="$1" -v c="$2" '$2 == n { print $c }' "$work/counted.txt" | sort -n |
+        awk -v s="$3" '{ v[NR] = $1 } END { m = (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2; printf "%.1f", m / s }'
 }
-rss_minimal=$(peak "$minimal" $size "$spec")
-rss_program=$(peak "$folder/brindlemoor")
-
-median() { awk -F, -v n="$1" '$1 == n { printf "%.1f", $4 * 1000 }' "$work/times.csv"; }
-t_minimal=$(median minimal)
-t_program=$(median brindlemoor)
+t_minimal=$(median_of minimal 3 1000)
+t_program=$(median_of brindlemoor 3 1000)
+rss_minimal=$(median_of minimal 4 1024)
+rss_program=$(median_of brindlemoor 4 1024)
+paired=$(awk '{ t[$1, $2] = $3; r[$1] = 1 } END { for (k in r) print t[k, "brindlemoor"] / t[k, "minimal"] }' \
+    "$work/counted.txt" | sort -n | awk '{ v[NR] = $1 } END { printf "%.2f", (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }')
 ratio=$(awk -v a="$t_program" -v b="$t_minimal" 'BEGIN { printf "%.2f", a / b }')
+mem_ratio=$(awk -v a="$rss_program" -v b="$rss_minimal" 'BEGIN { printf "%.2f", a / b }')
 verdict() { awk -v v="$1" -v lim="$2" 'BEGIN { print (v <= lim) ? "met" : "NOT met" }'; }
 
 echo
-echo "start-up to first paint, median of $runs runs under Xvfb (100 entries, no logon password):"
+echo "start-up to first paint, median of $runs shuffled rounds under Xvfb (100 entries, no logon password):"
 echo "  minimal Qt window : $t_minimal ms, peak RSS $rss_minimal MiB"
 echo "  brindlemoor       : $t_program ms, peak RSS $rss_program MiB"
-echo "  ratio             : $ratio x  (goal <= 1.25: $(verdict "$ratio" 1.25))"
-echo "  peak memory       : $rss_program MiB  (goal < 40 MiB: $(verdict "$rss_program" 39.99))"
+echo "  time ratio        : $ratio x  (goal <= 1.00: $(verdict "$ratio" 1.00)); per round: $paired x"
+echo "  memory ratio      : $mem_ratio x  (goal <= 1.00: $(verdict "$mem_ratio" 1.00))"

@@ -136,6 +136,16 @@ int main(int argc, char** argv) {
     form.show();
     QApplication::processEvents();
     const int listed = form.input->ListBoxTargetSite->count();
+    const QSize size = form.size();
+    // Pages not shown at start are built when first shown; the minimal
+    // window builds them all, so show each once to count its widgets.
+    const int shown = form.PageControlLeft->currentIndex();
+    for (int p = 0; p < form.PageControlLeft->count(); ++p) {
+        form.PageControlLeft->setCurrentIndex(p);
+        QApplication::processEvents();
+    }
+    form.PageControlLeft->setCurrentIndex(shown);
+    form.EnsureSmallWindows();
 
     QStringList pages;
     for (int p = 0; p < form.PageControlLeft->count(); ++p) {
@@ -172,7 +182,7 @@ int main(int argc, char** argv) {
     pages << QStringLiteral("hidden:") + items.join(QLatin1Char(','));
     std::printf("%s\n", pages.join(QLatin1Char(';')).toUtf8().constData());
     std::fprintf(stderr, "widgets %lld, window %dx%d, entries listed %d\n",
-                 static_cast<long long>(form.findChildren<QWidget*>().size() + 1), form.width(),
-                 form.height(), listed);
+                 static_cast<long long>(form.findChildren<QWidget*>().size() + 1), size.width(),
+                 size.height(), listed);
     return listed == kEntries ? 0 : 1;
 }

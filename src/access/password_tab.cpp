@@ -284,8 +284,6 @@ void TAMainForm::BuildPasswordTab(QWidget* page) {
             [this] { LabelTab03Close2Click(); });
     connect(t.LabelHidennresert, &ClickableLabel::clicked, this,
             [this] { LabelHidennresertClick(); });
-
-    ConnectLogonGroup();
 }
 
 bool TAMainForm::PasswordTabKeyFilter(QObject* watched, QKeyEvent* event) {

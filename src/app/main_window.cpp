@@ -6,6 +6,7 @@
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -60,9 +61,9 @@ TAMainForm::TAMainForm(Platform& platform, QWidget* parent) : QMainWindow(parent
     BuildTabs();
     FormCreate();
     SetUpSafetyFeatures();
-    // The two small windows of the program, created after the main window.
-    InfoMessageForm = new TInfoMessageForm(this);
-    AboutBox = new TAboutBox(this);
+    // The two small windows of the program follow the main window; they are
+    // made once it has painted (EnsureSmallWindows), as the start does not
+    // show them.
 }
 
 TAMainForm::~TAMainForm() {
@@ -155,12 +156,16 @@ void TAMainForm::BuildTabs() {
     PageControlLeft->addTab(PageControlLeftTab02Regster, QStringLiteral(" サイト/ID/パスワードの登録・変更 "));
     PageControlLeft->addTab(PanelPageControlLeftTab03OwnPassword, QStringLiteral("  本ソフトのパスワード設定  "));
 
+    // The input tab is built now; the other two when first shown.
     BuildInputTab(PageControlLeftTab01Input);
-    BuildRegisterTab(PageControlLeftTab02Regster);
-    BuildPasswordTab(PanelPageControlLeftTab03OwnPassword);
+    ConnectLogonGroup();
+    PrepareRegisterList(PageControlLeftTab02Regster);
 
-    // Only a change the user makes runs the tab-change handler.
     connect(PageControlLeft, &QTabWidget::currentChanged, this, [this](int) {
+        // Emitted before the new page is painted: its controls are built
+        // in time, whoever changed the page.
+        EnsurePageBuilt(PageControlLeft->currentWidget());
+        // Only a change the user makes runs the tab-change handler.
         if (!switchingPage_) PageControlLeftChange();
     });
 
@@ -178,6 +183,31 @@ void TAMainForm::BuildTabs() {
     Label11 = new QLabel(QStringLiteral("Label11"), this);
     Label11->setObjectName(QStringLiteral("Label11"));
     Label11->hide();
+}
+
+void TAMainForm::EnsurePageBuilt(QWidget* page) {
+    if (PageBuilt(page)) return;
+    if (page == PageControlLeftTab02Regster) {
+        BuildRegisterTab(page);
+    } else if (page == PanelPageControlLeftTab03OwnPassword) {
+        BuildPasswordTab(page);
+    } else {
+        return;
+    }
+    // Children made while the page is already on screen stay hidden unless
+    // shown; those made while it is off screen come up with it anyway.
+    for (QWidget* child : page->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!child->isWindow() && !child->testAttribute(Qt::WA_WState_ExplicitShowHide))
+            child->show();
+    }
+    // Laid out now, as it would have been had it been built at start.
+    if (page->layout()) page->layout()->activate();
+}
+
+bool TAMainForm::PageBuilt(QWidget* page) const {
+    if (page == PageControlLeftTab02Regster) return reg && reg->PanelRegisterLeft;
+    if (page == PanelPageControlLeftTab03OwnPassword) return pwd != nullptr;
+    return page == PageControlLeftTab01Input;
 }
 
 void TAMainForm::ShowPage(QWidget* page) {
@@ -255,6 +285,20 @@ void TAMainForm::showEvent(QShowEvent* e) {
         shownOnce_ = true;
         FormShow();
     }
+}
+
+void TAMainForm::paintEvent(QPaintEvent* e) {
+    QMainWindow::paintEvent(e);
+    if (!paintedOnce_) {
+        paintedOnce_ = true;
+        // What the first paint does not need waits for the event loop.
+        QTimer::singleShot(0, this, [this] { EnsureSmallWindows(); });
+    }
+}
+
+void TAMainForm::EnsureSmallWindows() {
+    if (!InfoMessageForm) InfoMessageForm = new TInfoMessageForm(this);
+    if (!AboutBox) AboutBox = new TAboutBox(this);
 }
 
 void TAMainForm::EndAtStart() {
@@ -388,6 +432,7 @@ bool TAMainForm::ConfirmMessage(const QString& text) {
 }
 
 void TAMainForm::MenuOptherThisProgramClick() {
+    EnsureSmallWindows();
     AboutBox->LabelVersion->setText(QString::fromLatin1(kVersionDate));
     platform_.dialogs->ExecModal(AboutBox);
 }

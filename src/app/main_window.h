@@ -137,6 +137,15 @@ public:
     void MenuOtherVersionClick();
     void AppTitleCaption();
     void PageControlLeftChange();
+    // Builds the controls of a tab page that are not built yet. Only the
+    // page shown first is built at start; another is built when it first
+    // becomes the current page (before it is painted) or when a command
+    // needs its controls.
+    void EnsurePageBuilt(QWidget* page);
+    bool PageBuilt(QWidget* page) const;
+    // The About box and the notification window; made after the first
+    // paint, or earlier when a command needs them.
+    void EnsureSmallWindows();
 
     // ---- Site list and register tab (sites/) ------------------------------
     void ViewSiteList();
@@ -270,6 +279,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -295,6 +305,9 @@ private:
     // Defined in the folders that build each tab.
     void BuildInputTab(QWidget* page);
     void BuildRegisterTab(QWidget* page);
+    // The register list, the working copy of the site list, exists from the
+    // start; the rest of the register tab is built with the page.
+    void PrepareRegisterList(QWidget* page);
     void BuildPasswordTab(QWidget* page);
     // Key handling of each tab's edit boxes; true when the event was used.
     bool InputTabKeyFilter(QObject* watched, QKeyEvent* event);
@@ -392,6 +405,7 @@ private:
     bool listChanged_ = false;
     bool recreate_ = false;
     bool shownOnce_ = false;
+    bool paintedOnce_ = false;
     bool endedAtStart_ = false;
     bool closing_ = false;
     bool switchingPage_ = false;

@@ -57,10 +57,12 @@ void TAMainForm::MenuEditInitiakizeClick() {
 
     StringListAllClear();
     ListBoxAllClear();
-    pwd->EditSettingLogOnPssword1->clear();
-    pwd->EditSettingLogOnPssword2->clear();
-    pwd->EditSettingCSVOutPassword1->clear();
-    pwd->EditSettingCSVOutPassword2->clear();
+    if (pwd) {  // a password tab not built yet holds nothing typed
+        pwd->EditSettingLogOnPssword1->clear();
+        pwd->EditSettingLogOnPssword2->clear();
+        pwd->EditSettingCSVOutPassword1->clear();
+        pwd->EditSettingCSVOutPassword2->clear();
+    }
     IniAllClear();
 
     // The second-named section goes first here; both go in one write

@@ -7,8 +7,7 @@ namespace bm {
 
 // `base` with the Japanese face of the windows, 12 pixels: the classic
 // face where installed, otherwise an installed Japanese one (the set-up
-// installs Noto Sans CJK JP). Font matching takes the first family present,
-// so the font database need not be listed (which is slow at start).
+// installs Noto Sans CJK JP). Only the first installed family is named.
 QFont WindowFont(QFont base = QFont());
 
 }  // namespace bm

@@ -264,8 +264,25 @@ QString EntryFieldName(EntryField field) {
 
 // ---------------------------------------------------------------------------
 
-void TAMainForm::BuildRegisterTab(QWidget* page) {
+void TAMainForm::PrepareRegisterList(QWidget* page) {
     reg = std::make_unique<RegisterTab>();
+    RegisterTab& t = *reg;
+    // Placed into the page's layout when the page is built.
+    t.ListBoxRegisterSite = new QListWidget(page);
+    t.ListBoxRegisterSite->setObjectName(QStringLiteral("ListBoxRegisterSite"));
+    t.ListBoxRegisterSite->setAccessibleName(QStringLiteral("登録サイト一覧"));
+    t.ListBoxRegisterSite->setSelectionMode(QAbstractItemView::SingleSelection);
+    UseSiteListColumns(t.ListBoxRegisterSite, SiteListFont(font()));
+
+    // A selection the user makes (mouse or keyboard) is a click on the list.
+    connect(t.ListBoxRegisterSite, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!reg->quietSelection) ListBoxRegisterSiteClick();
+    });
+    connect(t.ListBoxRegisterSite, &QListWidget::itemClicked, this,
+            [this] { ListBoxRegisterSiteClick(); });
+}
+
+void TAMainForm::BuildRegisterTab(QWidget* page) {
     RegisterTab& t = *reg;
 
     // Left: the designed panel, scrolled when the window is smaller than it;
@@ -492,11 +509,6 @@ void TAMainForm::BuildRegisterTab(QWidget* page) {
     }
     top->addStretch();
     right->addLayout(top);
-    t.ListBoxRegisterSite = new QListWidget(t.PanelRegisterRight);
-    t.ListBoxRegisterSite->setObjectName(QStringLiteral("ListBoxRegisterSite"));
-    t.ListBoxRegisterSite->setAccessibleName(QStringLiteral("登録サイト一覧"));
-    t.ListBoxRegisterSite->setSelectionMode(QAbstractItemView::SingleSelection);
-    UseSiteListColumns(t.ListBoxRegisterSite, SiteListFont(font()));
     right->addWidget(t.ListBoxRegisterSite, 1);
 
     // ---- Keyboard order: as the controls stand, top to bottom ----
@@ -553,13 +565,6 @@ void TAMainForm::BuildRegisterTab(QWidget* page) {
             [this] { btnRegsiterMoveDownClick(); });
     connect(t.btnGeneratePassword, &QPushButton::clicked, this,
             [this] { btnGeneratePasswordClick(); });
-    // A selection the user makes (mouse or keyboard) is a click on the list.
-    connect(t.ListBoxRegisterSite, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!reg->quietSelection) ListBoxRegisterSiteClick();
-    });
-    connect(t.ListBoxRegisterSite, &QListWidget::itemClicked, this,
-            [this] { ListBoxRegisterSiteClick(); });
-
     // Copy puts the box's whole text on the clipboard (a password with the
     // hint that keeps it out of clipboard histories); paste replaces the
     // whole text; clear empties the box and puts the focus into it.
@@ -717,6 +722,7 @@ void TAMainForm::btnRegisterClearClick() {
 }
 
 void TAMainForm::ListBoxRegisterSiteClick() {
+    EnsurePageBuilt(PageControlLeftTab02Regster);  // the edit boxes it fills
     QListWidget* box = reg->ListBoxRegisterSite;
     if (box->count() == 0) return;
     const int row = SelectedRow(box);

@@ -22,6 +22,7 @@ QString Caption(QWidget* w) {
 TEST(PasswordTab, EveryControlHasItsCaption) {
     FakePlatform fp;
     auto f = fp.Start();
+    ShowPasswordTab(*f);
     QWidget* page = f->PanelPageControlLeftTab03OwnPassword;
     const std::pair<const char*, QString> captions[] = {
         {"Label18", QStringLiteral("本ソフトの【 ")},

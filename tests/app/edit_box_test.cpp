@@ -26,6 +26,8 @@ bool AnswersInputMethodEnabled(QWidget* box) {
 }
 
 void CheckInputMethods(TAMainForm& f) {
+    // Every page as the user first sees it: a page is built when first shown.
+    for (int i = 0; i < f.PageControlLeft->count(); ++i) f.PageControlLeft->setCurrentIndex(i);
     const std::pair<const char*, bool> boxes[] = {
         // Register tab: only the site name and the auxiliary text convert.
         {"EditRegisterSiteName", true},

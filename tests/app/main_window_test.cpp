@@ -343,9 +343,62 @@ TEST(MainWindowMenus, ResetKeepsACopyAndStartsAfresh) {
     EXPECT_TRUE(f->logonPassword().empty());
 }
 
+TEST(MainWindowStart, PagesNotShownFirstAreBuiltWhenShownAndWorkAsBuiltAtStart) {
+    FakePlatform fp;
+    {
+        auto first = fp.Start();
+        AddAndSave(*first);
+    }
+    auto f = fp.Start();
+    ASSERT_EQ(CurrentPage(*f), "PageControlLeftTab01Input");
+    // Only the page on screen has its controls; the register list, the
+    // working copy of the site list, already holds the entries.
+    EXPECT_EQ(f->findChild<QLineEdit*>(QStringLiteral("EditRegisterSiteName")), nullptr);
+    EXPECT_EQ(f->findChild<QLineEdit*>(QStringLiteral("EditSettingLogOnPssword1")), nullptr);
+    EXPECT_EQ(f->RegisterLines().size(), 1u);
+
+    // Shown through the tab bar: built, filled, sized and focused as the
+    // tab-change handler leaves it.
+    f->PageControlLeft->setCurrentWidget(f->PageControlLeftTab02Regster);
+    auto* regList = Find<QListWidget>(f.get(), "ListBoxRegisterSite");
+    auto* inputList = Find<QListWidget>(f.get(), "ListBoxTargetSite");
+    ASSERT_EQ(regList->count(), 1);
+    EXPECT_EQ(regList->item(0)->text(), inputList->item(0)->text());
+    EXPECT_TRUE(f->PageControlLeftTab02Regster->isAncestorOf(regList));
+    EXPECT_TRUE(regList->isVisible());
+    EXPECT_EQ(f->focusWidget(), Find<QLineEdit>(f.get(), "EditRegisterSiteName"));
+    EXPECT_EQ(f->width(), TAMainForm::kRegisterTabWidth);
+    regList->setCurrentRow(0);  // a click on the line fills the boxes
+    EXPECT_EQ(Find<QLineEdit>(f.get(), "EditRegisterIDUser")->text(),
+              QStringLiteral("TaroExample"));
+
+    f->PageControlLeft->setCurrentWidget(f->PanelPageControlLeftTab03OwnPassword);
+    EXPECT_EQ(f->focusWidget(), Find<QLineEdit>(f.get(), "EditSettingLogOnPssword1"));
+    EXPECT_EQ(f->height(), TAMainForm::kPasswordTabHeight);
+}
+
+TEST(MainWindowStart, CommandsThatNeedAHiddenPageWorkBeforeItWasShown) {
+    FakePlatform fp;
+    {
+        auto first = fp.Start();
+        AddAndSave(*first);
+    }
+    auto f = fp.Start();
+    // A line chosen on the register list fills the boxes of its page.
+    Find<QListWidget>(f.get(), "ListBoxRegisterSite")->setCurrentRow(0);
+    EXPECT_EQ(Find<QLineEdit>(f.get(), "EditRegisterIDUser")->text(),
+              QStringLiteral("TaroExample"));
+    // The About box is there for the menu command at once.
+    Action(f.get(), "MenuOptherThisProgram")->trigger();
+    ASSERT_NE(f->AboutBox, nullptr);
+    EXPECT_EQ(f->AboutBox->LabelVersion->text(), QStringLiteral("12.11.26"));
+}
+
 TEST(MainWindowAccessibility, EveryEditHasALabelAndEveryUncaptionedControlAName) {
     FakePlatform fp;
     auto f = fp.Start();
+    // Every page as the user first sees it.
+    for (int i = 0; i < f->PageControlLeft->count(); ++i) f->PageControlLeft->setCurrentIndex(i);
     const auto labels = f->findChildren<QLabel*>();
     const auto hasBuddy = [&](QWidget* w) {
         for (QLabel* l : labels)
