@@ -15,6 +15,7 @@
 #include "store/data_file.h"
 
 int main(int argc, char** argv) {
+    bm::PrepareJapaneseDates();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(bm::kApplicationTitle));
     bm::InstallQtJapanese();

@@ -12,4 +12,10 @@ namespace bm {
 // the application), or nullptr when no translation file was found.
 QTranslator* InstallQtJapanese();
 
+// Before the application object is made: names a Japanese locale for the
+// time category of the environment, so that the dates in Qt's file dialogs
+// read as in Japan (Qt takes them from the environment, not from the default
+// locale). A locale given for all categories at once is kept for the others.
+void PrepareJapaneseDates();
+
 }  // namespace bm

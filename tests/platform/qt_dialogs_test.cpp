@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAbstractFileIconProvider>
 #include <QApplication>
 #include <QComboBox>
+#include <QDate>
 #include <QDialog>
 #include <QFileDialog>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
@@ -26,6 +29,7 @@ const bool kCLocale = [] {
     setenv("LC_ALL", "C", 1);
     setenv("LANG", "C", 1);
     setenv("LANGUAGE", "C", 1);
+    PrepareJapaneseDates();  // as main() does
     return true;
 }();
 
@@ -71,6 +75,21 @@ TEST_F(QtDialogsTest, QtsJapaneseIsLoadedWhateverTheLocale) {
     ASSERT_NE(translator_, nullptr);
     EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"),
               QStringLiteral("キャンセル"));
+}
+
+TEST_F(QtDialogsTest, FileListShowsJapaneseTypesAndDates) {
+    // The type and date columns of the file dialogs' list.
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(folder.path())),
+              QStringLiteral("フォルダ"));
+    EXPECT_EQ(QAbstractFileIconProvider().type(QFileInfo(QStringLiteral("/"))),
+              QStringLiteral("ドライブ"));
+    EXPECT_EQ(QLocale::system().toString(QDate(2026, 12, 12), QLocale::ShortFormat),
+              QStringLiteral("2026/12/12"));
+    // Other categories keep the locale the environment gave for all of them.
+    EXPECT_EQ(qEnvironmentVariable("LC_CTYPE"), QStringLiteral("C"));
+    EXPECT_TRUE(qEnvironmentVariable("LC_ALL").isEmpty());
 }
 
 TEST_F(QtDialogsTest, TakeOutPromptHasJapaneseButtons) {
