@@ -35,16 +35,6 @@ const std::vector<Entry> kFirst = {
 };
 const Entry kThird = {"Gamma", "https://gamma.example/", "user3", "pass3word", "", "memo3"};
 
-// A folder's files as name -> bytes.
-using Snapshot = std::map<std::string, std::string>;
-Snapshot Take(const std::string& folder) {
-    Snapshot s;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        const std::string name = e.path().filename().string();
-        s[name] = e.is_regular_file() ? ReadBytes(e.path().string()) : std::string("<folder>");
-    }
-    return s;
-}
 
 unsigned ModeOf(const std::string& path) {
     struct stat st {};

@@ -39,17 +39,6 @@ const std::vector<Entry> kFirst = {
 };
 const Entry kThird = {"Gamma", "https://gamma.example/", "user3", "pass3word", "", "memo3"};
 
-// A folder's files as name -> bytes (folders are listed as such).
-using Snapshot = std::map<std::string, std::string>;
-
-Snapshot Take(const std::string& folder) {
-    Snapshot s;
-    for (const auto& e : fs::directory_iterator(folder)) {
-        const std::string name = e.path().filename().string();
-        s[name] = e.is_regular_file() ? ReadBytes(e.path().string()) : std::string("<folder>");
-    }
-    return s;
-}
 
 // What went wrong in a child, collected and printed before it ends.
 class Findings {

@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -186,6 +187,21 @@ std::string ReadBytes(const std::string& path) {
 void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+Snapshot Take(const std::string& folder) {
+    namespace fs = std::filesystem;
+    Snapshot s;
+    for (const auto& e : fs::directory_iterator(folder)) {
+        const std::string name = e.path().filename().string();
+        s[name] = e.is_regular_file() ? ReadBytes(e.path().string()) : std::string("<folder>");
+    }
+    return s;
+}
+
+bool OnlyOwnerReadWrite(const std::string& path) {
+    namespace fs = std::filesystem;
+    return fs::status(path).permissions() == (fs::perms::owner_read | fs::perms::owner_write);
 }
 
 }  // namespace bm::test

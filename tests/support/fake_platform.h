@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -189,5 +190,12 @@ private:
 // The whole file as bytes ("" when missing).
 std::string ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::string& bytes);
+
+// A folder's files as name -> bytes (folders are listed as "<folder>").
+using Snapshot = std::map<std::string, std::string>;
+Snapshot Take(const std::string& folder);
+
+// True when only the owner may read and write the file (mode 0600).
+bool OnlyOwnerReadWrite(const std::string& path);
 
 }  // namespace bm::test

@@ -35,9 +35,6 @@ const std::string kBrowserCsv =
     "Epsilon,,user5,,\r\n"
     "Zeta,,\"user 6\",Secret-6,\r\n";
 
-bool OnlyOwnerReadWrite(const std::string& path) {
-    return fs::status(path).permissions() == (fs::perms::owner_read | fs::perms::owner_write);
-}
 
 class ForeignCsvTest : public ::testing::Test {
   protected:

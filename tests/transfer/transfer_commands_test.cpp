@@ -29,9 +29,6 @@ std::string Cp(const QString& s) {
     return toCp932(s).value();
 }
 
-bool OnlyOwnerReadWrite(const std::string& path) {
-    return fs::status(path).permissions() == (fs::perms::owner_read | fs::perms::owner_write);
-}
 
 class TransferTest : public ::testing::Test {
   protected:
