@@ -1,10 +1,12 @@
 // The record cipher: key = SHA-1 of the key text (Twofish-192, the 20-byte
 // digest padded with four zero bytes), IV = E(zero block), 8-bit cipher
 // feedback with no padding, Base64 for the stored text. The key schedule is
-// made afresh on every call and wiped when the call ends.
+// made afresh on every call (once for a list decoded together) and wiped
+// when the call ends.
 #include "codec/record_cipher.h"
 
 #include <cstdint>
+#include <cstring>
 
 #include "codec/base64.h"
 #include "codec/twofish_core.h"
@@ -21,10 +23,12 @@ class RecordCipher {
         SecureWipe(key.data(), key.size());
         const std::uint8_t zero[16] = {};
         twofish::EncryptBlock(ks_, zero, reg_);
+        std::memcpy(iv_, reg_, sizeof iv_);
     }
     ~RecordCipher() {
         SecureWipe(&ks_, sizeof ks_);
         SecureWipe(reg_, sizeof reg_);
+        SecureWipe(iv_, sizeof iv_);
     }
     RecordCipher(const RecordCipher&) = delete;
     RecordCipher& operator=(const RecordCipher&) = delete;
@@ -41,10 +45,22 @@ class RecordCipher {
                              reinterpret_cast<std::uint8_t*>(out.data()), cipher.size());
         return out;
     }
+    // A message of its own: the feedback register starts again from the IV,
+    // and the cipher is left as it was for the next message.
+    std::string DecryptMessage(std::string_view cipher) const {
+        std::uint8_t reg[16];
+        std::memcpy(reg, iv_, sizeof reg);
+        std::string out(cipher.size(), '\0');
+        twofish::Cfb8Decrypt(ks_, reg, reinterpret_cast<const std::uint8_t*>(cipher.data()),
+                             reinterpret_cast<std::uint8_t*>(out.data()), cipher.size());
+        SecureWipe(reg, sizeof reg);
+        return out;
+    }
 
   private:
     twofish::KeySchedule ks_;
     std::uint8_t reg_[16];
+    std::uint8_t iv_[16];
 };
 
 }  // namespace
@@ -73,6 +89,21 @@ std::optional<std::string> TryDecodeText(std::string_view keyText, std::string_v
     const auto cipher = TryBase64Decode(storedValue);
     if (!cipher) return std::nullopt;
     return DecryptRecordText(keyText, *cipher);
+}
+
+std::vector<std::optional<std::string>> TryDecodeTexts(std::string_view keyText,
+                                                       const std::vector<std::string>& storedValues) {
+    std::vector<std::optional<std::string>> out;
+    out.reserve(storedValues.size());
+    if (storedValues.empty()) return out;
+    const RecordCipher cipher(keyText);
+    for (const std::string& value : storedValues) {
+        if (const auto bytes = TryBase64Decode(value))
+            out.emplace_back(cipher.DecryptMessage(*bytes));
+        else
+            out.emplace_back(std::nullopt);
+    }
+    return out;
 }
 
 }  // namespace bm

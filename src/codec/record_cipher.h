@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "codec/sha1.h"
 
@@ -19,5 +20,10 @@ std::string EncodeText(std::string_view keyText, std::string_view recordText);
 std::string DecodeText(std::string_view keyText, std::string_view storedValue);
 // The same without the exception: nullopt for a value that is not Base64.
 std::optional<std::string> TryDecodeText(std::string_view keyText, std::string_view storedValue);
+// TryDecodeText for each stored value, in order, all under one key: the key
+// schedule is made once for the lot, and each value is a message of its own
+// (the feedback register starts from the IV for each).
+std::vector<std::optional<std::string>> TryDecodeTexts(std::string_view keyText,
+                                                       const std::vector<std::string>& storedValues);
 
 }  // namespace bm

@@ -18,8 +18,8 @@ ListingResult ViewSiteListRules(const std::vector<std::string>& storedValues,
                                 std::string_view recordKey, std::string_view fileStamp) {
     ListingResult out;
     out.displayLines.reserve(storedValues.size());
-    for (const std::string& value : storedValues) {
-        const std::optional<std::string> text = TryDecodeText(recordKey, value);
+    const std::vector<std::optional<std::string>> texts = TryDecodeTexts(recordKey, storedValues);
+    for (const std::optional<std::string>& text : texts) {
         if (!text || text->find(recordKey) == std::string::npos) continue;
         const std::vector<std::string> t = SplitFields(*text);
         if (t.size() < kMinRecordFields) continue;

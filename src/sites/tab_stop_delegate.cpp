@@ -1,5 +1,6 @@
 #include "sites/tab_stop_delegate.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QListWidget>
 #include <QPainter>
@@ -10,6 +11,22 @@ namespace bm {
 namespace {
 
 constexpr int kTextMargin = 2;  // pixels between the item's edge and its text
+
+// Where the segment after one ending at `x` starts: a tab moves to the first
+// stop beyond the text drawn so far (right after it once the stops are used up).
+int NextSegmentStart(int x, const std::vector<int>& stopPixels) {
+    const auto next = std::upper_bound(stopPixels.begin(), stopPixels.end(), x);
+    return next != stopPixels.end() ? *next : x;
+}
+
+// The right-most x the list shows of the item, in the coordinates of the
+// list's viewport, where items are painted: a list narrower than its
+// columns shows only the first ones.
+int VisibleRight(const QStyleOptionViewItem& option) {
+    if (const auto* view = qobject_cast<const QAbstractScrollArea*>(option.widget))
+        return std::min(option.rect.right(), view->viewport()->rect().right());
+    return option.rect.right();
+}
 
 }  // namespace
 
@@ -49,11 +66,7 @@ std::vector<int> TabStopDelegate::SegmentStarts(const std::vector<int>& segmentW
     starts.reserve(segmentWidths.size());
     int x = 0;
     for (std::size_t i = 0; i < segmentWidths.size(); ++i) {
-        if (i > 0) {
-            // A tab moves to the first stop beyond the text drawn so far.
-            const auto next = std::upper_bound(stopPixels.begin(), stopPixels.end(), x);
-            if (next != stopPixels.end()) x = *next;
-        }
+        if (i > 0) x = NextSegmentStart(x, stopPixels);
         starts.push_back(x);
         x += segmentWidths[i];
     }
@@ -73,10 +86,10 @@ void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
 
     const QStringList segments = text.split(QLatin1Char('\t'));
     const QFontMetrics fm(opt.font);
-    std::vector<int> widths;
-    widths.reserve(static_cast<std::size_t>(segments.size()));
-    for (const QString& s : segments) widths.push_back(fm.horizontalAdvance(s));
-    const std::vector<int> starts = SegmentStarts(widths, stopPixels_);
+    // Segments start left to right; once one starts right of what the list
+    // shows, it and all after it would be clipped away whole, so they are
+    // neither measured nor drawn.
+    const int visibleRight = VisibleRight(opt);
 
     painter->save();
     painter->setFont(opt.font);
@@ -86,11 +99,16 @@ void TabStopDelegate::paint(QPainter* painter, const QStyleOptionViewItem& optio
     painter->setPen(
         opt.palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
     painter->setClipRect(opt.rect);
+    int x = 0;
     for (qsizetype i = 0; i < segments.size(); ++i) {
+        if (i > 0) x = NextSegmentStart(x, stopPixels_);
         QRect r = opt.rect;
-        r.setLeft(opt.rect.left() + kTextMargin + starts[static_cast<std::size_t>(i)]);
-        r.setWidth(widths[static_cast<std::size_t>(i)] + 1);
+        r.setLeft(opt.rect.left() + kTextMargin + x);
+        if (r.left() > visibleRight) break;
+        const int width = fm.horizontalAdvance(segments[i]);
+        r.setWidth(width + 1);
         painter->drawText(r, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, segments[i]);
+        x += width;
     }
     painter->restore();
 }

@@ -13,6 +13,8 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QListWidget>
+#include <QScrollBar>
 #include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -21,6 +23,7 @@
 #include <QStyle>
 #include <QToolButton>
 #include <algorithm>
+#include <memory>
 
 #include "dialogs/about_box.h"
 #include "platform/message_text.h"
@@ -74,6 +77,52 @@ TEST(DialogUnits, AJapaneseFontMeasuresStopsInHalfWidthUnits) {
         const std::vector<int> stops = TabStopDelegate::StopPixels(kSiteListTabStops, base);
         EXPECT_LT(fm.horizontalAdvance(QStringLiteral("99/12/31")), stops[1]) << name.toStdString();
         EXPECT_LT(stops[2], 480 - 20) << name.toStdString();
+    }
+}
+
+// A list shows only the columns that fit; it draws just those, and must look
+// exactly as the same part of a list wide enough to show them all, at every
+// sideways scroll position.
+TEST(SiteListColumns, ANarrowListLooksLikeThePartOfAWideOneItShows) {
+    const QFont font = SiteListFont(JapaneseFont(12, false));
+    const QStringList lines = {
+        QStringLiteral("27/12/31\tサイト一\thttps://example.com/a\tuser\t補助\tpass"),
+        QStringLiteral("ーーー\tSite2\thttps://example.jp/\tＩＤ２\t\tｐａｓｓ"),
+        QStringLiteral("99/12/31\t長いサイト名長いサイト名長いサイト名長いサイト名長いサイト名"
+                       "長いサイト名長いサイト名\turl\tid\taux\tpw"),
+        QStringLiteral("only one field"),
+    };
+    auto makeList = [&](int width) {
+        auto* list = new QListWidget;
+        list->setFont(font);
+        UseSiteListColumns(list, font, 15);
+        list->addItems(lines);
+        list->setCurrentRow(1);  // a selected line keeps its colours too
+        list->resize(width, 120);
+        list->show();
+        return list;
+    };
+    std::unique_ptr<QListWidget> wide(makeList(kSiteListScrollExtent + 100));
+    std::unique_ptr<QListWidget> narrow(makeList(260));
+    const int rowsHeight = 4 * 15;
+    const QImage all = wide->viewport()->grab().toImage();
+    // Fixed positions, and ones where a column starts in the last pixels the
+    // narrow list shows.
+    std::vector<int> offsets = {0, 40, 77, 300, 451, 900, 1300};
+    const int lastShown = narrow->viewport()->width() - 1;
+    for (int stop : qobject_cast<TabStopDelegate*>(narrow->itemDelegate())->StopPixels()) {
+        for (int inside : {0, 3}) {
+            const int offset = stop + 2 - lastShown + inside;  // 2: the text's margin
+            if (offset > 0 && offset <= narrow->horizontalScrollBar()->maximum())
+                offsets.push_back(offset);
+        }
+    }
+    for (int offset : offsets) {
+        narrow->horizontalScrollBar()->setValue(offset);
+        ASSERT_EQ(narrow->horizontalScrollBar()->value(), offset);
+        const QImage shown = narrow->viewport()->grab().toImage();
+        const QRect rows(0, 0, shown.width(), rowsHeight);
+        EXPECT_EQ(shown.copy(rows), all.copy(rows.translated(offset, 0))) << "offset " << offset;
     }
 }
 

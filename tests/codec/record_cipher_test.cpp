@@ -95,5 +95,28 @@ TEST(RecordCipher, ValueOfBadLengthIsAFormatError) {
     EXPECT_EQ(*ok, "text");
 }
 
+TEST(RecordCipher, AListDecodesAsEachValueAlone) {
+    // One key schedule for the list: every value still starts from the IV,
+    // so a value's text does not depend on the values before it.
+    const std::string key = "PCuser";
+    std::vector<std::string> stored = {
+        EncodeText(key, "site,https://a.example/,id,pw,-,-,PCuser"),
+        "ABCDE",  // not Base64
+        "",       // empty
+        EncodeText(key, "x"),
+        EncodeText("OTHERuser", "written under another key"),
+        EncodeText(key, std::string(1000, '\x81')),
+        EncodeText(key, "site,https://a.example/,id,pw,-,-,PCuser"),  // the first again
+    };
+    const std::vector<std::optional<std::string>> texts = TryDecodeTexts(key, stored);
+    ASSERT_EQ(texts.size(), stored.size());
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        EXPECT_EQ(texts[i], TryDecodeText(key, stored[i])) << i;
+    EXPECT_EQ(texts[0], texts[6]);
+    EXPECT_EQ(*texts[3], "x");
+    EXPECT_FALSE(texts[1].has_value());
+    EXPECT_TRUE(TryDecodeTexts(key, {}).empty());
+}
+
 }  // namespace
 }  // namespace bm
