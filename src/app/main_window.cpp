@@ -62,8 +62,8 @@ TAMainForm::TAMainForm(Platform& platform, QWidget* parent) : QMainWindow(parent
     FormCreate();
     SetUpSafetyFeatures();
     // The two small windows of the program follow the main window; they are
-    // made once it has painted (EnsureSmallWindows), as the start does not
-    // show them.
+    // made when a command first needs them (EnsureSmallWindows), as the
+    // start does not show them.
 }
 
 TAMainForm::~TAMainForm() {
@@ -284,15 +284,6 @@ void TAMainForm::showEvent(QShowEvent* e) {
     if (!shownOnce_) {
         shownOnce_ = true;
         FormShow();
-    }
-}
-
-void TAMainForm::paintEvent(QPaintEvent* e) {
-    QMainWindow::paintEvent(e);
-    if (!paintedOnce_) {
-        paintedOnce_ = true;
-        // What the first paint does not need waits for the event loop.
-        QTimer::singleShot(0, this, [this] { EnsureSmallWindows(); });
     }
 }
 

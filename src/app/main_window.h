@@ -143,8 +143,8 @@ public:
     // needs its controls.
     void EnsurePageBuilt(QWidget* page);
     bool PageBuilt(QWidget* page) const;
-    // The About box and the notification window; made after the first
-    // paint, or earlier when a command needs them.
+    // The About box and the notification window; made when a command first
+    // needs them (most sessions never open them).
     void EnsureSmallWindows();
 
     // ---- Site list and register tab (sites/) ------------------------------
@@ -279,7 +279,6 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
-    void paintEvent(QPaintEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -405,7 +404,6 @@ private:
     bool listChanged_ = false;
     bool recreate_ = false;
     bool shownOnce_ = false;
-    bool paintedOnce_ = false;
     bool endedAtStart_ = false;
     bool closing_ = false;
     bool switchingPage_ = false;

@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QFontDatabase>
@@ -281,7 +282,8 @@ TEST_F(ScreenTest, NoTextIsDrawnOverOtherTextOnAnyTabAtAnySize) {
         }
     }
 
-    // The About box.
+    // The About box, as its menu command makes it.
+    Find<QAction>("MenuOptherThisProgram")->trigger();
     f->AboutBox->show();
     Settle();
     EXPECT_EQ(Overlaps(f->AboutBox), std::vector<std::string>{}) << "About box";
@@ -357,6 +359,7 @@ TEST_F(ScreenTest, CaptionsFitTheirButtonsAtTheStoredSizes) {
 TEST_F(ScreenTest, TheAboutBoxOpensInTheMiddleOfTheScreen) {
     f->move(0, 0);  // the window far from the middle
     Settle();
+    Find<QAction>("MenuOptherThisProgram")->trigger();
     TAboutBox* box = f->AboutBox;
     box->show();
     Settle();
