@@ -12,10 +12,12 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/main_window.h"
+#include "app/text_table.h"
 #include "codec/keyed_cipher.h"
 #include "platform/qt_text.h"
 #include "store/data_file.h"
@@ -102,6 +104,52 @@ inline void SaveList(TAMainForm& f) {
     ShowRegisterTab(f);
     Find<QPushButton>(&f, "btnRegsisterSave")->click();
 }
+
+// The take-out password and the entries the transfer and file tests start
+// from, and one entry to add later.
+inline const QString kTakeOut = QStringLiteral("takeout1");
+inline const std::vector<Entry> kFirst = {
+    {"Alpha", "https://alpha.example/login", "user1", "pass1word", "26/12/31", "memo1"},
+    {"ベータ銀行", "", "user2", "pass2word", "", ""},
+};
+inline const Entry kThird = {"Gamma", "https://gamma.example/", "user3", "pass3word", "", "memo3"};
+
+// The real window on the fake platform, with the program's texts at hand,
+// for the tests of the commands that move the list in and out.
+class TransferWindowTest : public ::testing::Test {
+  protected:
+    FakePlatform fp;
+    std::unique_ptr<TAMainForm> f;
+
+    void SetUp() override {
+        texts_.TextInitialize(" ");
+        texts_.DecodedTextInitialize();
+        f = fp.Start();
+    }
+
+    QString T(TextId id) const { return texts_.Text(id); }
+
+    // The entries saved, a take-out password set (unless empty), the
+    // register tab showing and no box remembered.
+    void Prepare(const std::vector<Entry>& entries, const QString& takeOut = kTakeOut) {
+        AddEntries(*f, entries);
+        SaveList(*f);
+        if (!takeOut.isEmpty()) SetTakeOutPassword(*f, takeOut);
+        ShowRegisterTab(*f);
+        fp.dialogs.Clear();
+    }
+
+    QString Path(const std::string& name) const { return fromNativePath(fp.path(name)); }
+
+    // The window closed and the program started again on the same folder.
+    std::unique_ptr<TAMainForm> NextStart() {
+        f.reset();
+        fp.dialogs.Clear();
+        return fp.Start();
+    }
+
+    TextTable texts_;
+};
 
 inline std::vector<QString> Lines(TAMainForm& f, const char* box) {
     std::vector<QString> out;

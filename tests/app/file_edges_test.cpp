@@ -28,14 +28,6 @@ namespace {
 using namespace test;
 namespace fs = std::filesystem;
 
-const QString kTakeOut = QStringLiteral("takeout1");
-const std::vector<Entry> kFirst = {
-    {"Alpha", "https://alpha.example/login", "user1", "pass1word", "26/12/31", "memo1"},
-    {"ベータ銀行", "", "user2", "pass2word", "", ""},
-};
-const Entry kThird = {"Gamma", "https://gamma.example/", "user3", "pass3word", "", "memo3"};
-
-
 unsigned ModeOf(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return 0;

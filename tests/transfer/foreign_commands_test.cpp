@@ -18,13 +18,6 @@ namespace {
 using namespace test;
 namespace fs = std::filesystem;
 
-const QString kTakeOut = QStringLiteral("takeout1");
-
-const std::vector<Entry> kEntries = {
-    {"Alpha", "https://alpha.example/login", "user1", "pass1word", "26/12/31", "memo1"},
-    {"ベータ銀行", "", "user2", "pass2word", "", ""},
-};
-
 // A browser export: two new rows, one row already in the list, one row
 // without a password and one whose ID holds a blank.
 const std::string kBrowserCsv =
@@ -35,28 +28,9 @@ const std::string kBrowserCsv =
     "Epsilon,,user5,,\r\n"
     "Zeta,,\"user 6\",Secret-6,\r\n";
 
-
-class ForeignCsvTest : public ::testing::Test {
+class ForeignCsvTest : public TransferWindowTest {
   protected:
-    FakePlatform fp;
-    std::unique_ptr<TAMainForm> f;
-
-    void SetUp() override {
-        texts_.TextInitialize(" ");
-        texts_.DecodedTextInitialize();
-        f = fp.Start();
-    }
-
-    QString T(TextId id) const { return texts_.Text(id); }
     QString Marker() const { return T(TextId::EmptyFieldMark); }
-
-    void Prepare(const std::vector<Entry>& entries, const QString& takeOut = kTakeOut) {
-        AddEntries(*f, entries);
-        SaveList(*f);
-        if (!takeOut.isEmpty()) SetTakeOutPassword(*f, takeOut);
-        ShowRegisterTab(*f);
-        fp.dialogs.Clear();
-    }
 
     void AddFrom(const std::optional<QString>& answer, const std::optional<QString>& name,
                  std::optional<bool> confirm = std::nullopt) {
@@ -71,8 +45,6 @@ class ForeignCsvTest : public ::testing::Test {
         f->MenuFileSaveForeign->trigger();
     }
 
-    QString Path(const std::string& name) const { return fromNativePath(fp.path(name)); }
-
     int Count(ShownBox::Kind kind) const {
         int n = 0;
         for (const auto& b : fp.dialogs.shown) n += b.kind == kind;
@@ -85,15 +57,6 @@ class ForeignCsvTest : public ::testing::Test {
         auto m = [&](const QString& v) { return v.isEmpty() ? Marker() : v; };
         return QStringList{m(exp), site, m(url), id, m(aux), pw}.join(QLatin1Char('\t'));
     }
-
-    std::unique_ptr<TAMainForm> NextStart() {
-        f.reset();
-        fp.dialogs.Clear();
-        return fp.Start();
-    }
-
-  private:
-    TextTable texts_;
 };
 
 TEST_F(ForeignCsvTest, MenuItemsFollowTheImportAndTheExport) {
@@ -110,7 +73,7 @@ TEST_F(ForeignCsvTest, MenuItemsFollowTheImportAndTheExport) {
 // Adding from another program's CSV
 
 TEST_F(ForeignCsvTest, ConfirmedRowsAreAppendedAndNothingIsWritten) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     const auto before = Lines(*f, "ListBoxRegisterSite");
     const std::string dataBefore = ReadBytes(fp.dataFile());
     WriteBytes(fp.path("chrome.csv"), kBrowserCsv);
@@ -166,7 +129,7 @@ TEST_F(ForeignCsvTest, ConfirmedRowsAreAppendedAndNothingIsWritten) {
 }
 
 TEST_F(ForeignCsvTest, AnsweringNoChangesNothing) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     const auto before = Lines(*f, "ListBoxRegisterSite");
     WriteBytes(fp.path("in.csv"), "name,username,password\r\nGamma,user3,Secret-3\r\n");
     AddFrom(kTakeOut, Path("in.csv"), false);
@@ -180,7 +143,7 @@ TEST_F(ForeignCsvTest, AnsweringNoChangesNothing) {
 }
 
 TEST_F(ForeignCsvTest, RefusalsOfTheAdd) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     const auto before = Lines(*f, "ListBoxRegisterSite");
     WriteBytes(fp.path("in.csv"), "name,username,password\r\nGamma,user3,Secret-3\r\n");
     const struct {
@@ -219,7 +182,7 @@ TEST_F(ForeignCsvTest, RefusalsOfTheAdd) {
 }
 
 TEST_F(ForeignCsvTest, WithoutATakeOutPasswordNothingIsAsked) {
-    Prepare(kEntries, QString());
+    Prepare(kFirst, QString());
     for (QAction* command : {f->MenuFileOpenForeign, f->MenuFileSaveForeign}) {
         fp.dialogs.Clear();
         command->trigger();
@@ -229,7 +192,7 @@ TEST_F(ForeignCsvTest, WithoutATakeOutPasswordNothingIsAsked) {
 }
 
 TEST_F(ForeignCsvTest, FileWithoutAPasswordColumnIsRefusedWithItsColumns) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     const auto before = Lines(*f, "ListBoxRegisterSite");
     const std::pair<std::string, QString> files[] = {
         {"Site,Login ID,Secret\r\na,b,c\r\n", QStringLiteral("Site、Login ID、Secret")},
@@ -246,7 +209,7 @@ TEST_F(ForeignCsvTest, FileWithoutAPasswordColumnIsRefusedWithItsColumns) {
 }
 
 TEST_F(ForeignCsvTest, NothingToAddIsSaidWithTheReasons) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     const auto before = Lines(*f, "ListBoxRegisterSite");
     WriteBytes(fp.path("in.csv"),
                "type,name,login_username,login_password\n"
@@ -274,7 +237,7 @@ TEST_F(ForeignCsvTest, NothingToAddIsSaidWithTheReasons) {
 }
 
 TEST_F(ForeignCsvTest, SkippedListThatCannotBeWrittenIsSaid) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     fs::create_directories(fp.path("in.skipped.txt/occupied"));
     WriteBytes(fp.path("in.csv"), "name,username,password\r\nGamma,user3,Secret-3\r\nX,u,\r\n");
     AddFrom(kTakeOut, Path("in.csv"), false);
@@ -312,7 +275,7 @@ TEST_F(ForeignCsvTest, TheHundredEntryLimitHolds) {
 // Writing a CSV other programs read
 
 TEST_F(ForeignCsvTest, WritesUtf8WithCrLfAndTellsWhere) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     WriteFor(kTakeOut, Path("for-others.txt"));
     const std::string file = fp.path("for-others.csv");
     EXPECT_EQ(
@@ -337,7 +300,7 @@ TEST_F(ForeignCsvTest, WritesUtf8WithCrLfAndTellsWhere) {
 }
 
 TEST_F(ForeignCsvTest, RefusalsOfTheWrite) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     // Another tab, or a wrong password: said, and no file asked for.
     ShowInputTab(*f);
     f->MenuFileSaveForeign->trigger();

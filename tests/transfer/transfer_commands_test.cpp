@@ -18,43 +18,16 @@ using namespace test;
 namespace fs = std::filesystem;
 
 const QString kFilter = QStringLiteral("ﾊﾟｽﾜｰﾄﾞ・ﾌｧｲﾙ（*.csv）|*.csv");
-const QString kTakeOut = QStringLiteral("takeout1");
-
-const std::vector<Entry> kEntries = {
-    {"Alpha", "https://alpha.example/login", "user1", "pass1word", "26/12/31", "memo1"},
-    {"ベータ銀行", "", "user2", "pass2word", "", ""},
-};
 
 std::string Cp(const QString& s) {
     return toCp932(s).value();
 }
 
-
-class TransferTest : public ::testing::Test {
+class TransferTest : public TransferWindowTest {
   protected:
-    FakePlatform fp;
-    std::unique_ptr<TAMainForm> f;
-
-    void SetUp() override {
-        texts_.TextInitialize(" ");
-        texts_.DecodedTextInitialize();
-        f = fp.Start();
-    }
-
-    QString T(TextId id) const { return texts_.Text(id); }
     std::string Marker() const { return texts_.Bytes(TextId::EmptyFieldMark); }
 
-    // The entries saved, a take-out password set (unless empty), the
-    // register tab showing and no box remembered.
-    void Prepare(const std::vector<Entry>& entries, const QString& takeOut = kTakeOut) {
-        AddEntries(*f, entries);
-        SaveList(*f);
-        if (!takeOut.isEmpty()) SetTakeOutPassword(*f, takeOut);
-        ShowRegisterTab(*f);
-        fp.dialogs.Clear();
-    }
-
-    // The CSV line of each of kEntries, as the export writes it.
+    // The CSV line of each of kFirst, as the export writes it.
     std::vector<std::string> ExpectedCsvLines() const {
         const std::string m = Marker();
         return {
@@ -93,24 +66,14 @@ class TransferTest : public ::testing::Test {
         return n;
     }
 
-    QString Path(const std::string& name) const { return fromNativePath(fp.path(name)); }
     std::string SafetyCopy() const { return fp.path("Korvanblik121126.pbu"); }
-
-    std::unique_ptr<TAMainForm> NextStart() {
-        f.reset();
-        fp.dialogs.Clear();
-        return fp.Start();
-    }
-
-  private:
-    TextTable texts_;
 };
 
 // ---------------------------------------------------------------------------
 // Export
 
 TEST_F(TransferTest, ExportWritesTheHeaderAndTheDisplayLinesWithCrLf) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     fp.clipboard.SetText(QStringLiteral("pass1word"), true);
     Export(kTakeOut, Path("out.csv"));
 
@@ -133,7 +96,7 @@ TEST_F(TransferTest, ExportWritesTheHeaderAndTheDisplayLinesWithCrLf) {
 }
 
 TEST_F(TransferTest, ExportTakesTheListAsShownIncludingUnsavedChanges) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     AddEntries(*f, {{"Gamma", "https://gamma.example/", "user3", "pass3word", "27/01/01", "x"}});
     fp.dialogs.Clear();
     Export(kTakeOut, Path("out.csv"));
@@ -142,7 +105,7 @@ TEST_F(TransferTest, ExportTakesTheListAsShownIncludingUnsavedChanges) {
 }
 
 TEST_F(TransferTest, ExportNameGetsTheCsvExtension) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     fs::create_directory(fp.path("dir.v2"));
     const std::pair<const char*, const char*> names[] = {
         {"plain.txt", "plain.csv"},           {"noext", "noext.csv"},
@@ -161,7 +124,7 @@ TEST_F(TransferTest, ExportNameGetsTheCsvExtension) {
 }
 
 TEST_F(TransferTest, WithoutATakeOutPasswordNothingIsAsked) {
-    Prepare(kEntries, QString());
+    Prepare(kFirst, QString());
     for (QAction* command : {f->MenuFileSavePassword, f->MenuFileOpenPassword}) {
         fp.dialogs.Clear();
         command->trigger();
@@ -172,7 +135,7 @@ TEST_F(TransferTest, WithoutATakeOutPasswordNothingIsAsked) {
 }
 
 TEST_F(TransferTest, ShortAnswerIsRefusedAndAskedAgainWithIt) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     fp.dialogs.inputAnswers = {QStringLiteral("abcd"), QStringLiteral("  ab  "), std::nullopt};
     f->MenuFileSavePassword->trigger();
     ASSERT_EQ(fp.dialogs.shown.size(), 5u);
@@ -190,7 +153,7 @@ TEST_F(TransferTest, ShortAnswerIsRefusedAndAskedAgainWithIt) {
 // An answer the code page cannot hold cannot be the password: the user is
 // told which character and asked again with what was typed.
 TEST_F(TransferTest, AnswerWithAForeignCharacterIsAskedAgain) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     const QString typed = QStringLiteral("take\U0001F600out1");
     fp.dialogs.inputAnswers = {typed, std::nullopt};
     f->MenuFileSavePassword->trigger();
@@ -203,13 +166,13 @@ TEST_F(TransferTest, AnswerWithAForeignCharacterIsAskedAgain) {
 }
 
 TEST_F(TransferTest, BlanksAroundTheAnswerAreIgnored) {
-    Prepare(kEntries, QStringLiteral("abcde"));
+    Prepare(kFirst, QStringLiteral("abcde"));
     Export(QStringLiteral("   abcde \t"), Path("out.csv"));
     EXPECT_EQ(ReadBytes(fp.path("out.csv")), ExpectedCsv());
 }
 
 TEST_F(TransferTest, WrongOrGivenUpAnswersStopTheCommand) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     for (QAction* command : {f->MenuFileSavePassword, f->MenuFileOpenPassword}) {
         for (const QString& wrong : {QStringLiteral("takeout2"), QStringLiteral("TAKEOUT1")}) {
             fp.dialogs.Clear();
@@ -234,7 +197,7 @@ TEST_F(TransferTest, WrongOrGivenUpAnswersStopTheCommand) {
 }
 
 TEST_F(TransferTest, CancelledFirstPromptOnlyShowsTheNotice) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     // A start without a stored take-out password had the notice hidden.
     QLabel* notice = Find<QLabel>(f.get(), "LabelTakeOutPassword");
     ASSERT_TRUE(notice->isHidden());
@@ -246,7 +209,7 @@ TEST_F(TransferTest, CancelledFirstPromptOnlyShowsTheNotice) {
 }
 
 TEST_F(TransferTest, CommandsNeedTheRegisterTabAndEntries) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     for (QAction* command : {f->MenuFileSavePassword, f->MenuFileOpenPassword, f->MenuFileBackup}) {
         for (QWidget* page :
              {f->PageControlLeftTab01Input, f->PanelPageControlLeftTab03OwnPassword}) {
@@ -262,7 +225,7 @@ TEST_F(TransferTest, CommandsNeedTheRegisterTabAndEntries) {
 }
 
 TEST_F(TransferTest, ExportThatCannotBeWrittenIsReportedNotSaved) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     WriteBytes(fp.path("blocker"), "a file where a folder is needed");
     const QString names[] = {
         Path("blocker/out.csv"),            // the folder cannot be made
@@ -284,7 +247,7 @@ TEST_F(TransferTest, ExportThatCannotBeWrittenIsReportedNotSaved) {
 // Import
 
 TEST_F(TransferTest, ExportThenImportGivesTheSameListNowAndAfterRestart) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     const auto before = Lines(*f, "ListBoxRegisterSite");
     Export(kTakeOut, Path("out.csv"));
     // Change the list and save, so the import has something to replace.
@@ -318,7 +281,7 @@ TEST_F(TransferTest, HeaderOnlyOrEmptyFileLeavesTheDataFileAlone) {
         fs::remove(fp.dataFile());
         fs::remove(SafetyCopy());
         f = fp.Start();
-        Prepare(kEntries);
+        Prepare(kFirst);
         const auto before = Lines(*f, "ListBoxTargetSite");
         const std::string fileBefore = ReadBytes(fp.dataFile());
         WriteBytes(fp.path("in.csv"), content);
@@ -335,7 +298,7 @@ TEST_F(TransferTest, HeaderOnlyOrEmptyFileLeavesTheDataFileAlone) {
 }
 
 TEST_F(TransferTest, UnexpectedFirstLineWarnsAndStillImports) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     std::string content = "Site,Url,Id\n";  // lone LF line ends too
     for (const auto& line : ExpectedCsvLines()) content += line + "\n";
     content.pop_back();  // the last line without an end
@@ -355,7 +318,7 @@ TEST_F(TransferTest, UnexpectedFirstLineWarnsAndStillImports) {
 }
 
 TEST_F(TransferTest, CrAndCrLfLineEndsAreRead) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     const auto before = Lines(*f, "ListBoxRegisterSite");
     const auto csv = ExpectedCsvLines();
     WriteBytes(fp.path("in.csv"), "Password\r" + csv[0] + "\r\n" + csv[1] + "\r");
@@ -367,7 +330,7 @@ TEST_F(TransferTest, CrAndCrLfLineEndsAreRead) {
 // Every line is checked before anything changes; a bad one is named and
 // nothing changes: lists, data file, and no safety copy.
 TEST_F(TransferTest, BadLineChangesNothingAndIsNamed) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     const std::string good = ExpectedCsvLines()[0];
     const std::string tooLongPassword(300, 'x');
     SiteRecord longRecord{
@@ -451,7 +414,7 @@ TEST_F(TransferTest, EmptyRegisterListMakesNoSafetyCopy) {
 }
 
 TEST_F(TransferTest, ImportStopsWhenTheSafetyCopyCannotBeMade) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     const auto before = Lines(*f, "ListBoxRegisterSite");
     const std::string fileBefore = ReadBytes(fp.dataFile());
     fs::create_directories(SafetyCopy() + "/occupied");
@@ -465,7 +428,7 @@ TEST_F(TransferTest, ImportStopsWhenTheSafetyCopyCannotBeMade) {
 }
 
 TEST_F(TransferTest, UnreadableImportFileChangesNothing) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     const auto before = Lines(*f, "ListBoxRegisterSite");
     Import(kTakeOut, Path("missing.csv"));
     EXPECT_EQ(fp.dialogs.Messages(),
@@ -479,7 +442,7 @@ TEST_F(TransferTest, UnreadableImportFileChangesNothing) {
 // Backup
 
 TEST_F(TransferTest, BackupCopiesTheDataFileUnderTheStartDate) {
-    Prepare(kEntries, QString());
+    Prepare(kFirst, QString());
     // The program started on 2026-12-12; the backup keeps that date.
     fp.clock.now = {2026, 12, 13, 0, 30, 0};
     const std::string backup = fp.path("Korvanblik261212.ibu");
@@ -513,7 +476,7 @@ TEST_F(TransferTest, BackupWithAnEmptyListDoesNothing) {
 
 // A failed write is told in Japanese: the file name once, then why.
 TEST_F(TransferTest, FailedWritesNameTheFileOnceAndTheReasonInJapanese) {
-    Prepare(kEntries);
+    Prepare(kFirst);
     WriteBytes(fp.path("blocker"), "a file where a folder is needed");
     const std::string backup = fp.path("Korvanblik261212.ibu");
     fs::create_directories(backup + "/occupied");
@@ -574,7 +537,7 @@ TEST_F(TransferTest, EachCauseOfAFailedWriteIsToldInItsOwnJapaneseWords) {
 }
 
 TEST_F(TransferTest, BackupThatFailsIsReportedNotSaved) {
-    Prepare(kEntries, QString());
+    Prepare(kFirst, QString());
     const std::string backup = fp.path("Korvanblik261212.ibu");
     fs::create_directories(backup + "/occupied");
     f->MenuFileBackup->trigger();
